@@ -1,0 +1,68 @@
+#include "engine/Engine.h"
+
+#include "engine/Log.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/gfx/RenderList.h"
+#include "engine/gfx/Textures.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/SettingsStore.h"
+#include "engine/res/Resources.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/world/WorldSystem.h"
+
+namespace eng {
+
+Engine::Engine(const EngineServices& services)
+    : services_(services),
+      random_(services.seed),
+      routines_(std::make_unique<Routines>(time_)),
+      tweens_(std::make_unique<TweenManager>(*this)),
+      textures_(std::make_unique<Textures>(services.fonts)),
+      audio_(std::make_unique<AudioSystem>(services.audio)),
+      resources_(std::make_unique<Resources>(services.assetsDir)),
+      ui_(std::make_unique<UiSystem>(*this)),
+      world_(std::make_unique<WorldSystem>(*this)),
+      input_(std::make_unique<Input>(*ui_, *world_)),
+      scenes_(std::make_unique<SceneManager>(*this)) {}
+
+Engine::~Engine() { Shutdown(); }
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    tweens_->KillAll();
+    scenes_->Shutdown();
+    if (services_.settings) services_.settings->Save();
+}
+
+void Engine::Frame(float unscaledSeconds) {
+    time_.Advance(unscaledSeconds);
+    input_->Dispatch();
+    scenes_->ForEachScene([](Scene& s) { s.RunStart(); });
+    scenes_->ForEachScene([](Scene& s) { s.RunUpdate(); });
+    routines_->Step();
+    tweens_->Step(time_);
+    scenes_->ForEachScene([](Scene& s) { s.RunLateUpdate(); });
+    world_->Step();
+    resources_->Step();
+    audio_->Tick(unscaledSeconds);
+    scenes_->StepAsync();
+    scenes_->EndOfFrame();
+    textures_->EndFrame(time_.FrameCount());
+    // Writes of this frame reach the disk now, so a killed process loses at most one frame.
+    services_.settings->Flush();
+}
+
+void Engine::Render(RenderDevice& device) {
+    RenderList list;
+    world_->Render(list);
+    ui_->Render(list);
+    textures_->Sync(device);
+    device.Submit(list);
+}
+
+}  // namespace eng

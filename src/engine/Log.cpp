@@ -1,0 +1,73 @@
+#include "engine/Log.h"
+
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+namespace eng {
+
+void LogCapture::Add(std::string line) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(std::move(line));
+}
+
+std::vector<std::string> LogCapture::Lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+std::vector<std::string> LogCapture::LinesSince(size_t from) const {
+    std::lock_guard lock(mutex_);
+    if (from >= lines_.size()) return {};
+    return {lines_.begin() + static_cast<std::ptrdiff_t>(from), lines_.end()};
+}
+
+size_t LogCapture::Count() const {
+    std::lock_guard lock(mutex_);
+    return lines_.size();
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
+namespace {
+
+class CaptureSink final : public spdlog::sinks::base_sink<std::mutex> {
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        logging::Capture().Add(std::string(msg.payload.data(), msg.payload.size()));
+    }
+    void flush_() override {}
+};
+
+}  // namespace
+
+namespace logging {
+
+LogCapture& Capture() {
+    static LogCapture capture;
+    return capture;
+}
+
+void Setup(const std::string& file, bool console) {
+    std::vector<spdlog::sink_ptr> sinks;
+    sinks.push_back(std::make_shared<CaptureSink>());
+    if (console) sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    if (!file.empty()) {
+        try {
+            sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file, false));
+        } catch (const std::exception& e) {
+            fprintf(stderr, "trove: cannot write the log file %s: %s\n", file.c_str(), e.what());
+        }
+    }
+    auto logger = std::make_shared<spdlog::logger>("trove", sinks.begin(), sinks.end());
+    logger->set_pattern("[%H:%M:%S.%e] %^%l%$ %v");
+    logger->set_level(spdlog::level::debug);
+    logger->flush_on(spdlog::level::info);
+    spdlog::set_default_logger(logger);
+}
+
+}  // namespace logging
+}  // namespace eng

@@ -1,0 +1,375 @@
+#include "engine/prefs/SqliteSettingsStore.h"
+
+#include "engine/Log.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace eng {
+
+namespace {
+
+// Durability: the journal is a write-ahead log with synchronous=NORMAL. A commit appends its pages
+// to the log with write() and returns; from then on they sit in the OS page cache, which outlives
+// the process, so a completed Save() or Flush() survives kill -9, a crash or the OOM killer. The log
+// is checksummed, so a process killed mid-commit leaves the previous state. Only a power cut or an
+// OS crash can lose the last commits (never the file); guarding against that too (synchronous=FULL)
+// would put an fsync into every frame that wrote anything.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+    "WITHOUT ROWID";
+// Long enough to ride out another connection's checkpoint, short enough not to freeze a frame.
+constexpr int kBusyTimeoutMs = 200;
+
+bool IsCorruption(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string Message(sqlite3* db, int rc) {
+    return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(stmt); }
+
+    int Prepare(sqlite3* db, const char* sql) { return sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+
+    // Runs the statement to its end and makes it ready for the next use.
+    int Run() {
+        int rc = sqlite3_step(stmt);
+        while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    int BindText(int index, std::string_view text) {
+        return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+};
+
+// Runs a fixed statement, keeping the first column of its first row in `first` when given.
+int Exec(sqlite3* db, const char* sql, std::string* first = nullptr) {
+    Statement s;
+    int rc = s.Prepare(db, sql);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(s.stmt);
+    if (rc == SQLITE_ROW && first) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+        *first = text ? text : "";
+    }
+    while (rc == SQLITE_ROW) rc = sqlite3_step(s.stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// One row of the file as the cache holds it; an error when the row cannot be one of ours.
+bool ReadRow(sqlite3_stmt* row, std::string* key, PrefValue* value, std::string* why) {
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+        *why = "the key is not text";
+        return false;
+    }
+    key->assign(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
+                static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+    const int storage = sqlite3_column_type(row, 2);
+    switch (sqlite3_column_int64(row, 1)) {
+        case static_cast<int>(PrefType::Int): {
+            const sqlite3_int64 i = sqlite3_column_int64(row, 2);
+            if (storage != SQLITE_INTEGER || i < INT_MIN || i > INT_MAX) break;
+            *value = static_cast<int>(i);
+            return true;
+        }
+        case static_cast<int>(PrefType::Float):
+            // SQLite stores a NaN as NULL.
+            if (storage == SQLITE_NULL) {
+                *value = std::nanf("");
+                return true;
+            }
+            if (storage != SQLITE_FLOAT) break;
+            *value = static_cast<float>(sqlite3_column_double(row, 2));
+            return true;
+        case static_cast<int>(PrefType::String):
+            if (storage != SQLITE_TEXT) break;
+            *value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(row, 2)),
+                                 static_cast<size_t>(sqlite3_column_bytes(row, 2)));
+            return true;
+        default:
+            *why = "unknown type " + std::to_string(sqlite3_column_int64(row, 1));
+            return false;
+    }
+    *why = "the value does not match its type";
+    return false;
+}
+
+enum class OpenStatus { Ok, Corrupt, Failed };
+
+}  // namespace
+
+struct SqliteSettingsStore::Db {
+    // Declared first so that it closes last, after every statement is finalized.
+    struct Connection {
+        sqlite3* handle = nullptr;
+        ~Connection() { sqlite3_close_v2(handle); }
+    } connection;
+    Statement begin, commit, rollback, upsert, erase, clear;
+
+    Db() = default;
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    int PrepareAll() {
+        const std::pair<Statement*, const char*> statements[] = {
+            {&begin, "BEGIN IMMEDIATE"},
+            {&commit, "COMMIT"},
+            {&rollback, "ROLLBACK"},
+            {&upsert, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"},
+            {&erase, "DELETE FROM prefs WHERE key = ?1"},
+            {&clear, "DELETE FROM prefs"},
+        };
+        for (auto [statement, sql] : statements) {
+            if (int rc = statement->Prepare(connection.handle, sql); rc != SQLITE_OK) return rc;
+        }
+        return SQLITE_OK;
+    }
+};
+
+namespace {
+
+struct Attempt {
+    OpenStatus status = OpenStatus::Failed;
+    std::string reason;
+};
+
+// Opens, checks and loads the file at `path` into `db` and `table`.
+Attempt TryOpen(const std::string& path, SqliteSettingsStore::Db& db, PrefTable& table) {
+    const auto fail = [&](int rc, const std::string& what) {
+        const std::string message = what + ": " + Message(db.connection.handle, rc);
+        return Attempt{IsCorruption(rc) ? OpenStatus::Corrupt : OpenStatus::Failed, message};
+    };
+    int rc = sqlite3_open_v2(path.c_str(), &db.connection.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
+    sqlite3_extended_result_codes(db.connection.handle, 1);
+    sqlite3_busy_timeout(db.connection.handle, kBusyTimeoutMs);
+
+    std::string mode;
+    if (rc = Exec(db.connection.handle, "PRAGMA journal_mode=WAL", &mode); rc != SQLITE_OK) {
+        return fail(rc, "cannot set the journal mode");
+    }
+    if (mode != "wal") LogWarn("Prefs: {} runs in journal mode {}, not wal", path, mode);
+    if (rc = Exec(db.connection.handle, "PRAGMA synchronous=NORMAL"); rc != SQLITE_OK)
+        return fail(rc, "cannot set syncing");
+
+    std::string check;
+    if (rc = Exec(db.connection.handle, "PRAGMA quick_check", &check); rc != SQLITE_OK)
+        return fail(rc, "integrity check");
+    if (check != "ok") return {OpenStatus::Corrupt, "integrity check: " + check};
+
+    if (rc = Exec(db.connection.handle, kSchema); rc != SQLITE_OK) return fail(rc, "cannot create the table");
+    // A database of the right name whose table is not ours cannot be written either.
+    if (rc = db.PrepareAll(); rc != SQLITE_OK) {
+        return {IsCorruption(rc) || (rc & 0xff) == SQLITE_ERROR ? OpenStatus::Corrupt : OpenStatus::Failed,
+                "unexpected table: " + Message(db.connection.handle, rc)};
+    }
+
+    Statement select;
+    if (rc = select.Prepare(db.connection.handle, "SELECT key, type, value FROM prefs"); rc != SQLITE_OK) {
+        return {OpenStatus::Corrupt, "unexpected table: " + Message(db.connection.handle, rc)};
+    }
+    std::string key, why;
+    PrefValue value;
+    while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+        // A row we cannot read stays in the file untouched; the key reads as missing.
+        if (ReadRow(select.stmt, &key, &value, &why)) {
+            table.Set(key, std::move(value));
+        } else {
+            LogWarn("Prefs: ignoring the saved key \"{}\" in {}: {}", key, path, why);
+        }
+    }
+    if (rc != SQLITE_DONE) return fail(rc, "cannot read the table");
+    return {OpenStatus::Ok, {}};
+}
+
+// Renames the file (and its journal) aside so its contents can still be looked at; returns the new
+// name, or an empty string with `error` set when it cannot be moved.
+std::string MoveAside(const std::string& path, std::string* error) {
+    const std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::error_code ec;
+    std::string aside = base;
+    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+
+    fs::rename(path, aside, ec);
+    if (ec) {
+        *error = "cannot move the unreadable settings store " + path + " aside: " + ec.message();
+        return {};
+    }
+    // The log beside the fresh file would be replayed into it, so it goes along with its database
+    // (under the name SQLite looks for) or, failing that, away.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const std::string side = path + suffix;
+        if (!fs::exists(side, ec)) continue;
+        fs::rename(side, aside + suffix, ec);
+        if (ec && !fs::remove(side, ec)) {
+            *error = "cannot remove " + side + " beside the unreadable settings store: " + ec.message();
+            return {};
+        }
+    }
+    fs::remove(path + "-shm", ec);
+    return aside;
+}
+
+// The folder must be there and writable; SQLite's own message ("unable to open database file")
+// would not say which.
+bool CheckFolder(const std::string& path, std::string* error) {
+    if (path.empty()) {
+        *error = "no path given for the settings store";
+        return false;
+    }
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (!fs::exists(folder, ec)) {
+        *error =
+            "the data folder " + folder.string() + " does not exist (for the settings store " + path + ")";
+        return false;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        *error = folder.string() + " is not a folder (for the settings store " + path + ")";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        *error = "the data folder " + folder.string() + " cannot be written: " + std::strerror(errno);
+        return false;
+    }
+    if (fs::is_directory(path, ec)) {
+        *error = "the settings store " + path + " is a folder, not a file";
+        return false;
+    }
+    if (fs::exists(path, ec) && ::access(path.c_str(), R_OK | W_OK) != 0) {
+        *error = "the settings store " + path + " cannot be written: " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string& path, std::string* error) {
+    std::string ignored;
+    if (!error) error = &ignored;
+    if (!CheckFolder(path, error)) return nullptr;
+
+    auto db = std::make_unique<Db>();
+    PrefTable table;
+    Attempt attempt = TryOpen(path, *db, table);
+    if (attempt.status == OpenStatus::Corrupt) {
+        db.reset();
+        const std::string aside = MoveAside(path, error);
+        if (aside.empty()) return nullptr;
+        LogError("Prefs: the settings store {} was unreadable ({}); moved it to {} and started an empty one",
+                 path, attempt.reason, aside);
+        db = std::make_unique<Db>();
+        table.Clear();
+        attempt = TryOpen(path, *db, table);
+    }
+    if (attempt.status != OpenStatus::Ok) {
+        *error = "cannot open the settings store " + path + ": " + attempt.reason;
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteSettingsStore>(
+        new SqliteSettingsStore(path, std::move(db), std::move(table)));
+}
+
+SqliteSettingsStore::SqliteSettingsStore(std::string path, std::unique_ptr<Db> db, PrefTable table)
+    : path_(std::move(path)), db_(std::move(db)), table_(std::move(table)) {}
+
+SqliteSettingsStore::~SqliteSettingsStore() {
+    WritePending();
+}
+
+void SqliteSettingsStore::Write(std::string_view key, PrefValue value) {
+    if (!table_.Set(key, std::move(value))) return;
+    if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+void SqliteSettingsStore::SetInt(std::string_view key, int value) {
+    Write(key, value);
+}
+void SqliteSettingsStore::SetFloat(std::string_view key, float value) {
+    Write(key, value);
+}
+void SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
+    Write(key, std::string(value));
+}
+
+void SqliteSettingsStore::DeleteKey(std::string_view key) {
+    if (!table_.Erase(key)) return;
+    if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+void SqliteSettingsStore::DeleteAll() {
+    table_.Clear();
+    dirty_.clear();
+    clearAll_ = true;
+}
+
+void SqliteSettingsStore::Save() {
+    WritePending();
+}
+void SqliteSettingsStore::Flush() {
+    WritePending();
+}
+
+bool SqliteSettingsStore::WritePending() {
+    if (!HasPendingWrites()) return true;
+    const auto write = [&]() -> int {
+        if (int rc = db_->begin.Run(); rc != SQLITE_OK) return rc;
+        if (clearAll_) {
+            if (int rc = db_->clear.Run(); rc != SQLITE_OK) return rc;
+        }
+        for (const std::string& key : dirty_) {
+            const PrefValue* value = table_.Find(key);
+            Statement& s = value ? db_->upsert : db_->erase;
+            s.BindText(1, key);
+            if (value) {
+                sqlite3_bind_int(s.stmt, 2, static_cast<int>(value->index()));
+                if (const int* i = std::get_if<int>(value)) sqlite3_bind_int(s.stmt, 3, *i);
+                if (const float* f = std::get_if<float>(value)) sqlite3_bind_double(s.stmt, 3, *f);
+                if (const auto* text = std::get_if<std::string>(value)) s.BindText(3, *text);
+            }
+            if (int rc = s.Run(); rc != SQLITE_OK) return rc;
+        }
+        return db_->commit.Run();
+    };
+    if (int rc = write(); rc != SQLITE_OK) {
+        const std::string message = Message(db_->connection.handle, rc);
+        if (!sqlite3_get_autocommit(db_->connection.handle)) db_->rollback.Run();
+        if (!failing_) LogError("Prefs: cannot write the settings store {}: {}; will retry", path_, message);
+        failing_ = true;
+        return false;
+    }
+    if (failing_) LogInfo("Prefs: the settings store {} is written again", path_);
+    failing_ = false;
+    dirty_.clear();
+    clearAll_ = false;
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/prefs/PrefTable.h"
+#include "engine/prefs/SettingsStore.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace eng {
+
+// The saved-settings store on disk: one SQLite database file in WAL mode with the whole table cached
+// in memory. Reads never touch the file. Writes stay pending in the cache until Flush() (once per
+// frame) or Save() writes them in one transaction; once either returns, the writes survive the
+// death of the process, and a process killed at any moment leaves a sound file behind.
+class SqliteSettingsStore final : public SettingsStore {
+  public:
+    // Opens the store at `path`, creating it when missing; its folder must exist and be writable.
+    // A file that is not a database or fails its integrity check is moved aside to
+    // "<path>.corrupt-<unix time>" (logged) and a fresh store takes its place, so opening only fails
+    // when the folder or file cannot be used at all. Then it returns null and, when `error` is given,
+    // a message naming the path that the caller can show as it is.
+    [[nodiscard]] static std::unique_ptr<SqliteSettingsStore> Open(const std::string& path,
+                                                                   std::string* error);
+
+    // Writes what is still pending.
+    ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    [[nodiscard]] int GetInt(std::string_view key, int def = 0) const override {
+        return table_.GetInt(key, def);
+    }
+    void SetInt(std::string_view key, int value) override;
+    [[nodiscard]] float GetFloat(std::string_view key, float def = 0.f) const override {
+        return table_.GetFloat(key, def);
+    }
+    void SetFloat(std::string_view key, float value) override;
+    [[nodiscard]] std::string GetString(std::string_view key, std::string_view def = "") const override {
+        return table_.GetString(key, def);
+    }
+    void SetString(std::string_view key, std::string_view value) override;
+
+    [[nodiscard]] bool HasKey(std::string_view key) const override { return table_.Has(key); }
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+
+    // Both write the pending changes in one transaction. A failed write is logged and kept pending,
+    // so the next call tries again; the cache stays the truth meanwhile.
+    void Save() override;
+    void Flush() override;
+
+    [[nodiscard]] std::vector<Entry> All() const override { return table_.All(); }
+
+    [[nodiscard]] const std::string& Path() const { return path_; }
+    [[nodiscard]] bool HasPendingWrites() const { return clearAll_ || !dirty_.empty(); }
+
+    struct Db;  // the connection and its prepared statements
+
+  private:
+    SqliteSettingsStore(std::string path, std::unique_ptr<Db> db, PrefTable table);
+
+    void Write(std::string_view key, PrefValue value);
+    bool WritePending();
+
+    std::string path_;
+    std::unique_ptr<Db> db_;
+    PrefTable table_;
+    // Keys changed since the last write; a key no longer in the table is deleted from the file.
+    std::set<std::string, std::less<>> dirty_;
+    // DeleteAll() since the last write: the file's table is emptied before `dirty_` is applied.
+    bool clearAll_ = false;
+    // Set while writes fail, so a failing disk logs once rather than every frame.
+    bool failing_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,7 @@
+#include "engine/res/Resources.h"
+
+namespace eng {
+
+void Resources::Step() {}
+
+}  // namespace eng

@@ -1,0 +1,3 @@
+namespace trove {
+const char* GameVersion() { return TROVE_VERSION; }
+}  // namespace trove
