@@ -6,11 +6,19 @@
 
 namespace eng {
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-Engine& Component::GetEngine() const { return owner_->GetEngine(); }
-Scene& Component::GetScene() const { return owner_->GetScene(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
+Engine& Component::GetEngine() const {
+    return owner_->GetEngine();
+}
+Scene& Component::GetScene() const {
+    return owner_->GetScene();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -27,6 +35,8 @@ void Component::StopCoroutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Component::StopAllCoroutines() { GetEngine().GetRoutines().StopAll(*this); }
+void Component::StopAllCoroutines() {
+    GetEngine().GetRoutines().StopAll(*this);
+}
 
 }  // namespace eng

@@ -21,7 +21,7 @@ class Scene;
 //   OnDisable  when it stops being active and enabled (its routines stop here)
 //   OnDestroy  once, at the end of the frame in which it was destroyed
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     [[nodiscard]] GameObject& GetGameObject() const { return *owner_; }
@@ -41,7 +41,7 @@ public:
     // The component's type name as shown in dumps and logs.
     [[nodiscard]] virtual const char* TypeName() const = 0;
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -50,7 +50,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     friend class Dispatch;
@@ -65,7 +65,9 @@ private:
 }  // namespace eng
 
 // Declares the type name of a component class: TROVE_COMPONENT(Splash)
-#define TROVE_COMPONENT(Type) \
-public:                       \
+#define TROVE_COMPONENT(Type)                       \
+  public:                                           \
     static constexpr const char* kTypeName = #Type; \
-    const char* TypeName() const override { return kTypeName; }
+    const char* TypeName() const override {         \
+        return kTypeName;                           \
+    }

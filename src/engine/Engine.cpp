@@ -29,7 +29,9 @@ Engine::Engine(const EngineServices& services)
       input_(std::make_unique<Input>(*ui_, *world_)),
       scenes_(std::make_unique<SceneManager>(*this)) {}
 
-Engine::~Engine() { Shutdown(); }
+Engine::~Engine() {
+    Shutdown();
+}
 
 void Engine::Shutdown() {
     if (shutDown_) return;

@@ -41,7 +41,7 @@ struct EngineServices {
 //   time -> input -> Start/Update -> routines -> tweens -> LateUpdate -> world step ->
 //   async loads -> end of frame (destroys, scene changes, settings flush)
 class Engine {
-public:
+  public:
     explicit Engine(const EngineServices& services);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -72,7 +72,7 @@ public:
     [[nodiscard]] const EngineServices& Services() const { return services_; }
     [[nodiscard]] glm::ivec2 ReferenceSize() const { return services_.referenceSize; }
 
-private:
+  private:
     EngineServices services_;
     Time time_;
     Registry registry_;

@@ -11,7 +11,9 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() = default;
 
-Engine& GameObject::GetEngine() const { return scene_->GetEngine(); }
+Engine& GameObject::GetEngine() const {
+    return scene_->GetEngine();
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
@@ -36,7 +38,9 @@ void GameObject::RefreshActive(bool parentActive) {
     if (!now) scene_->OnActiveChanged(*this, false);
 }
 
-GameObject* GameObject::Child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+GameObject* GameObject::Child(size_t index) const {
+    return index < children_.size() ? children_[index] : nullptr;
+}
 
 int GameObject::SiblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : scene_->Roots();

@@ -16,7 +16,7 @@ class Scene;
 // A node of a scene: name, tag, active flag, parent, ordered children and components. The scene
 // owns it; parent and child links own nothing.
 class GameObject final : public Object {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
@@ -81,7 +81,7 @@ public:
     }
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     void Attach(std::unique_ptr<Component> component);

@@ -11,7 +11,7 @@ class Object;
 // Slot table of every live game object and component. A handle names a slot and the generation it
 // was issued for; once the object dies the slot's generation moves on and old handles resolve to null.
 class Registry {
-public:
+  public:
     struct Id {
         uint32_t slot = 0;
         uint32_t generation = 0;  // 0 never names a live object
@@ -23,7 +23,7 @@ public:
     [[nodiscard]] Object* Resolve(Id id) const;
     [[nodiscard]] size_t LiveCount() const { return live_; }
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
@@ -37,7 +37,7 @@ private:
 // stale handle gives null, so "if it still exists" checks are honest across scene reloads.
 template <typename T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(const Registry* registry, Registry::Id id) : registry_(registry), id_(id) {}
     Handle(T* object);  // NOLINT: handles are made from live objects everywhere
@@ -55,7 +55,7 @@ public:
 
     friend bool operator==(const Handle& a, const Handle& b) { return a.id_ == b.id_; }
 
-private:
+  private:
     const Registry* registry_ = nullptr;
     Registry::Id id_;
 };

@@ -35,7 +35,7 @@ void LogCapture::Clear() {
 namespace {
 
 class CaptureSink final : public spdlog::sinks::base_sink<std::mutex> {
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         logging::Capture().Add(std::string(msg.payload.data(), msg.payload.size()));
     }
@@ -49,6 +49,18 @@ namespace logging {
 LogCapture& Capture() {
     static LogCapture capture;
     return capture;
+}
+
+namespace {
+std::shared_ptr<spdlog::logger>& Current() {
+    static std::shared_ptr<spdlog::logger> logger;
+    return logger;
+}
+}  // namespace
+
+spdlog::logger& Get() {
+    if (!Current()) Setup("", true);
+    return *Current();
 }
 
 void Setup(const std::string& file, bool console) {
@@ -67,6 +79,7 @@ void Setup(const std::string& file, bool console) {
     logger->set_level(spdlog::level::debug);
     logger->flush_on(spdlog::level::info);
     spdlog::set_default_logger(logger);
+    Current() = logger;
 }
 
 }  // namespace logging

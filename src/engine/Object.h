@@ -10,7 +10,7 @@ class Engine;
 
 // Base of everything a handle can name: game objects and components.
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -21,7 +21,7 @@ public:
     // True once Destroy() was asked for; the object lives on until the end of the frame.
     [[nodiscard]] bool IsDestroying() const { return destroying_; }
 
-protected:
+  protected:
     friend class Scene;
     friend class GameObject;
     Registry::Id id_;

@@ -40,9 +40,15 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
     h.promise().wait = std::move(s);
 }
 
-WaitAwaiter Wait(float seconds) { return {{WaitState::Kind::GameTime, seconds, {}, 0}}; }
-WaitAwaiter WaitRealtime(float seconds) { return {{WaitState::Kind::RealTime, seconds, {}, 0}}; }
-WaitAwaiter NextFrame() { return {{WaitState::Kind::NextFrame, 0.0, {}, 0}}; }
+WaitAwaiter Wait(float seconds) {
+    return {{WaitState::Kind::GameTime, seconds, {}, 0}};
+}
+WaitAwaiter WaitRealtime(float seconds) {
+    return {{WaitState::Kind::RealTime, seconds, {}, 0}};
+}
+WaitAwaiter NextFrame() {
+    return {{WaitState::Kind::NextFrame, 0.0, {}, 0}};
+}
 WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {{WaitState::Kind::Until, 0.0, std::move(predicate), 0}};
 }
@@ -73,7 +79,8 @@ Registry::Id Routines::OwnerOf(std::coroutine_handle<Routine::promise_type> h) c
 RoutineHandle Routines::Start(Component& owner, Routine routine) {
     TROVE_CHECK(routine.Valid(), RoutineHandle{});
     if (!owner.IsActiveAndEnabled()) {
-        LogWarn("Routine not started: {} on '{}' is inactive", owner.TypeName(), owner.GetGameObject().Name());
+        LogWarn("Routine not started: {} on '{}' is inactive", owner.TypeName(),
+                owner.GetGameObject().Name());
         return {};
     }
     auto h = routine.Release();
@@ -108,12 +115,17 @@ bool Routines::ChildFinished(uint64_t id) const {
 bool Routines::Ready(Entry& e) const {
     const WaitState& w = e.handle.promise().wait;
     switch (w.kind) {
-        case WaitState::Kind::NextFrame: return true;
+        case WaitState::Kind::NextFrame:
+            return true;
         // A small tolerance so that a 1.5 s wait on a 1/60 s clock ends on frame 90, not 91.
-        case WaitState::Kind::GameTime: return time_.GameTime() + 1e-6 >= w.until;
-        case WaitState::Kind::RealTime: return time_.RealTime() + 1e-6 >= w.until;
-        case WaitState::Kind::Until: return !w.predicate || w.predicate();
-        case WaitState::Kind::Child: return ChildFinished(w.child);
+        case WaitState::Kind::GameTime:
+            return time_.GameTime() + 1e-6 >= w.until;
+        case WaitState::Kind::RealTime:
+            return time_.RealTime() + 1e-6 >= w.until;
+        case WaitState::Kind::Until:
+            return !w.predicate || w.predicate();
+        case WaitState::Kind::Child:
+            return ChildFinished(w.child);
     }
     return true;
 }

@@ -31,13 +31,15 @@ struct WaitState {
 //   Routine Splash::delayLoadLevel() { co_await NextFrame(); co_await Wait(1.5f); ... }
 // It runs synchronously until its first wait when started.
 class Routine {
-public:
+  public:
     struct promise_type {
         Routines* scheduler = nullptr;
         WaitState wait;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -65,7 +67,7 @@ public:
     [[nodiscard]] std::coroutine_handle<promise_type> Release() { return std::exchange(handle_, {}); }
     [[nodiscard]] bool Valid() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     std::coroutine_handle<promise_type> handle_;
 };
 
@@ -95,7 +97,7 @@ struct RoutineHandle {
 // Runs every started routine. Owned by the engine; routines end when their owner is disabled or
 // destroyed, or when stopped by handle.
 class Routines {
-public:
+  public:
     explicit Routines(const Time& time) : time_(time) {}
     ~Routines();
     Routines(const Routines&) = delete;
@@ -114,7 +116,7 @@ public:
     uint64_t Adopt(Registry::Id owner, std::coroutine_handle<Routine::promise_type> h);
     [[nodiscard]] Registry::Id OwnerOf(std::coroutine_handle<Routine::promise_type> h) const;
 
-private:
+  private:
     struct Entry {
         uint64_t id = 0;
         Registry::Id owner;

@@ -214,9 +214,11 @@ void Scene::ApplyDestroys() {
         std::erase_if(components_, [](Component* c) { return c->destroyed_; });
         for (auto& o : objects_)
             if (!dead.count(o.get()))
-                std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+                std::erase_if(o->components_,
+                              [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
         if (!dead.empty())
-            std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return dead.count(o.get()) > 0; });
+            std::erase_if(objects_,
+                          [&](const std::unique_ptr<GameObject>& o) { return dead.count(o.get()) > 0; });
     }
 }
 
@@ -225,8 +227,12 @@ void Scene::DestroyAll() {
     ApplyDestroys();
 }
 
-void Scene::AttachRoot(GameObject& object) { roots_.push_back(&object); }
-void Scene::DetachRoot(GameObject& object) { std::erase(roots_, &object); }
+void Scene::AttachRoot(GameObject& object) {
+    roots_.push_back(&object);
+}
+void Scene::DetachRoot(GameObject& object) {
+    std::erase(roots_, &object);
+}
 
 void Scene::SetRootIndex(GameObject& object, int index) {
     DetachRoot(object);

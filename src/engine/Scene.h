@@ -24,7 +24,7 @@ class Engine;
 // Creating objects and reparenting are allowed at any time: the dispatcher walks a flat list by
 // index, so additions made during a hook are picked up on the next pass, never mid-iteration.
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -72,7 +72,7 @@ public:
     void SetRootIndex(GameObject& object, int index);
     void DetachRoot(GameObject& object);
 
-private:
+  private:
     void Activate(Component& c);
     void Deactivate(Component& c);
     void Call(Component& c, const char* hook, void (Component::*fn)());

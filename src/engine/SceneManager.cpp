@@ -33,7 +33,8 @@ bool SceneManager::IsRegistered(std::string_view name) const {
 }
 
 std::unique_ptr<Scene> SceneManager::Build(const std::string& name, std::vector<LoadStep>& steps) {
-    auto it = std::find_if(builders_.begin(), builders_.end(), [&](const auto& b) { return b.first == name; });
+    auto it =
+        std::find_if(builders_.begin(), builders_.end(), [&](const auto& b) { return b.first == name; });
     if (it == builders_.end()) return nullptr;
     auto scene = std::make_unique<Scene>(engine_, name);
     scene->BeginBuild();
@@ -64,7 +65,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return op;
 }
 
-void SceneManager::UnloadScene(std::string_view name) { unloads_.emplace_back(name); }
+void SceneManager::UnloadScene(std::string_view name) {
+    unloads_.emplace_back(name);
+}
 
 Scene* SceneManager::LoadNow(std::string_view name, LoadMode mode) {
     std::vector<LoadStep> steps;
@@ -126,7 +129,8 @@ void SceneManager::EndOfFrame() {
     survivors_->ApplyDestroys();
 
     for (const auto& name : std::exchange(unloads_, {})) {
-        auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s->Name() == name; });
+        auto it =
+            std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s->Name() == name; });
         if (it == scenes_.end()) continue;
         if (scenes_.size() == 1) {
             LogWarn("UnloadScene: '{}' is the only scene loaded; it stays", name);
@@ -163,7 +167,9 @@ void SceneManager::EndOfFrame() {
     pending_ = std::move(keep);
 }
 
-Scene* SceneManager::ActiveScene() const { return scenes_.empty() ? nullptr : scenes_.front().get(); }
+Scene* SceneManager::ActiveScene() const {
+    return scenes_.empty() ? nullptr : scenes_.front().get();
+}
 
 Scene* SceneManager::GetScene(std::string_view name) const {
     for (auto& s : scenes_)

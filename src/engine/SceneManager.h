@@ -18,12 +18,12 @@ enum class LoadMode { Single, Additive };
 // The running state of an asynchronous scene load. Progress climbs to 0.9 while the scene is
 // prepared; with activation held back it stays there until `allowSceneActivation` is set.
 class AsyncOperation {
-public:
+  public:
     [[nodiscard]] float Progress() const { return progress_; }
     [[nodiscard]] bool IsDone() const { return done_; }
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class SceneManager;
     float progress_ = 0.f;
     bool done_ = false;
@@ -35,7 +35,7 @@ using LoadStep = std::function<void()>;
 using SceneBuilder = std::function<void(Scene&, std::vector<LoadStep>&)>;
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine);
     ~SceneManager();
 
@@ -68,7 +68,7 @@ public:
     void ForEachScene(const std::function<void(Scene&)>& fn);
     void Shutdown();
 
-private:
+  private:
     struct Pending {
         std::string name;
         LoadMode mode;

@@ -11,7 +11,7 @@ namespace eng {
 // by one or all at once; removing during an invoke is safe.
 template <typename... Args>
 class Signal {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     uint64_t Add(Fn fn) {
@@ -48,7 +48,7 @@ public:
         Compact();
     }
 
-private:
+  private:
     struct Listener {
         uint64_t id;
         Fn fn;

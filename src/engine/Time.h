@@ -7,7 +7,7 @@ namespace eng {
 // The engine's clock. The backend feeds it real frame durations (or the fixed 1/60 s step when
 // headless); everything in the game reads time from here.
 class Time {
-public:
+  public:
     // Starts a frame that lasted `unscaledSeconds` of real time.
     void Advance(float unscaledSeconds) {
         unscaledDelta_ = unscaledSeconds;
@@ -28,7 +28,7 @@ public:
     void SetTimeScale(float scale) { scale_ = scale < 0.f ? 0.f : scale; }
     [[nodiscard]] uint64_t FrameCount() const { return frame_; }
 
-private:
+  private:
     float delta_ = 0.f;
     float unscaledDelta_ = 0.f;
     double time_ = 0.0;

@@ -9,7 +9,7 @@ class GameObject;
 // Position, rotation and scale of a game object relative to its parent. World units for world
 // objects (y up); UI objects are placed by their RectTransform and use only rotation and scale here.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     [[nodiscard]] glm::vec2 LocalPosition() const { return position_; }
@@ -33,7 +33,7 @@ public:
 
     [[nodiscard]] GameObject& Owner() const { return owner_; }
 
-private:
+  private:
     GameObject& owner_;
     glm::vec2 position_{0.f, 0.f};
     float rotation_ = 0.f;

@@ -12,7 +12,7 @@ enum class FontWeight { Regular, Bold };
 
 // Rasterises text and colour emoji. The backend provides it (SDL_ttf); tests use a stand-in.
 class FontService {
-public:
+  public:
     virtual ~FontService() = default;
     // White text with alpha coverage at `pixelSize`; tint it when drawing. Empty for empty text.
     [[nodiscard]] virtual Image RenderText(std::string_view utf8, int pixelSize, FontWeight weight) = 0;

@@ -2,8 +2,8 @@
 
 #include "engine/gfx/Color.h"
 
-#include <glm/vec2.hpp>
 #include <glm/ext/vector_int2.hpp>
+#include <glm/vec2.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -14,7 +14,9 @@ class Texture;
 
 struct RectF {
     float x = 0, y = 0, w = 0, h = 0;
-    [[nodiscard]] bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+    [[nodiscard]] bool Contains(glm::vec2 p) const {
+        return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h;
+    }
     [[nodiscard]] glm::vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
     friend bool operator==(const RectF&, const RectF&) = default;
 };
@@ -50,7 +52,7 @@ struct RenderList {
 
 // What the backend renders with. Textures are uploaded lazily by the engine's texture cache.
 class RenderDevice {
-public:
+  public:
     virtual ~RenderDevice() = default;
     [[nodiscard]] virtual glm::ivec2 ReferenceSize() const = 0;
     // Returns a backend id for the pixels (never 0 on success).

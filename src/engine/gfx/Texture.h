@@ -12,7 +12,7 @@ namespace eng {
 
 // Pixels the engine made (a glyph, a panel, a gradient) and, once drawn, their backend copy.
 class Texture {
-public:
+  public:
     Texture(std::string key, Image image, bool placeholder = false)
         : key_(std::move(key)), image_(std::move(image)), placeholder_(placeholder) {}
 
@@ -26,7 +26,7 @@ public:
     // Backend id, 0 until uploaded.
     [[nodiscard]] uint32_t DeviceId() const { return deviceId_; }
 
-private:
+  private:
     friend class Textures;
     std::string key_;
     Image image_;
@@ -37,8 +37,8 @@ private:
 // A region of a texture with a pivot; world sprites are sized by pixels per unit.
 struct Sprite {
     std::shared_ptr<const Texture> texture;
-    RectF rect;                    // texels; empty: the whole texture
-    glm::vec2 pivot{0.5f, 0.5f};   // 0..1, y down
+    RectF rect;                   // texels; empty: the whole texture
+    glm::vec2 pivot{0.5f, 0.5f};  // 0..1, y down
     float pixelsPerUnit = 100.f;
     // Nine-slice borders in texels (left, top, right, bottom); zero: stretched whole.
     float border[4] = {0, 0, 0, 0};

@@ -17,7 +17,8 @@ std::shared_ptr<const Texture> Textures::Find(const std::string& key) const {
     return it == named_.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<const Texture> Textures::GetOrCreate(const std::string& key, const std::function<Image()>& make) {
+std::shared_ptr<const Texture> Textures::GetOrCreate(const std::string& key,
+                                                     const std::function<Image()>& make) {
     if (auto t = Find(key)) return t;
     return Put(key, make());
 }
@@ -131,9 +132,12 @@ Image PlaceholderGlyph(std::string_view name, FontService* fonts) {
         // The initial, white, centred.
         size_t len = 1;
         const auto lead = static_cast<uint8_t>(name[0]);
-        if (lead >= 0xf0) len = 4;
-        else if (lead >= 0xe0) len = 3;
-        else if (lead >= 0xc0) len = 2;
+        if (lead >= 0xf0)
+            len = 4;
+        else if (lead >= 0xe0)
+            len = 3;
+        else if (lead >= 0xc0)
+            len = 2;
         Image letter = fonts->RenderText(name.substr(0, std::min(len, name.size())), 72, FontWeight::Bold);
         const int ox = (kSize - letter.width) / 2, oy = (kSize - letter.height) / 2;
         for (int y = 0; y < letter.height; ++y)

@@ -17,7 +17,7 @@ class RenderDevice;
 // Every texture the game makes, by key. Named textures (glyphs, panels, art) stay for the life of
 // the process; text textures that go unused for a while are let go, since counters change often.
 class Textures {
-public:
+  public:
     explicit Textures(FontService* fonts) : fonts_(fonts) {}
     ~Textures();
 
@@ -41,7 +41,7 @@ public:
     [[nodiscard]] size_t Count() const { return named_.size() + text_.size(); }
     [[nodiscard]] FontService* Fonts() const { return fonts_; }
 
-private:
+  private:
     struct TextEntry {
         std::shared_ptr<Texture> texture;
         uint64_t lastUsed = 0;

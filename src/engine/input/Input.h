@@ -15,7 +15,7 @@ class WorldSystem;
 // Queues what the backend reports and hands it out once a frame: the UI sees a touch first; a touch
 // the UI takes stays with the UI until it ends, any other goes to the world (the touch camera).
 class Input {
-public:
+  public:
     Input(UiSystem& ui, WorldSystem& world) : ui_(ui), world_(world) {}
 
     void Push(const PointerEvent& e) { queue_.emplace_back(e); }
@@ -32,7 +32,7 @@ public:
 
     Signal<const KeyEvent&> keyPressed;
 
-private:
+  private:
     enum class Owner { Ui, World };
     UiSystem& ui_;
     WorldSystem& world_;
