@@ -1,1 +1,81 @@
-int main() { return 0; }
+#include "app/Autoplay.h"
+#include "app/CheckLevelCommand.h"
+#include "app/Runtime.h"
+#include "app/ScenarioDriver.h"
+#include "app/WindowApp.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+std::string FindAssets() {
+    namespace fs = std::filesystem;
+    if (const char* env = std::getenv("TROVE_ASSETS"); env && *env) return env;
+    if (fs::is_directory(TROVE_ASSETS_DIR)) return TROVE_ASSETS_DIR;
+    return "assets";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Trove, a hidden-object game"};
+    bool headless = false;
+    bool autoplay = false;
+    std::string dataDir;
+    std::string script;
+    std::string screenshotDir;
+    uint32_t seed = 0;
+    cli.add_flag("--headless", headless, "Run without a window (fixed 1/60 s steps, off-screen rendering)");
+    cli.add_option("--data-dir", dataDir, "Where saved settings and logs live");
+    cli.add_option("--seed", seed, "Seed of the random source");
+    cli.add_option("--script", script, "Run a scenario script (- reads commands from standard input)");
+    cli.add_flag("--autoplay", autoplay, "Let the game play itself and report what it did");
+    cli.add_option("--screenshot-dir", screenshotDir, "Write a picture of every screen passed");
+    std::vector<std::string> levelFiles;
+    auto* check = cli.add_subcommand("check-level", "Check level files; one line per fault");
+    check->add_option("FILE", levelFiles, "Level files")->required();
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "trove: " << e.what() << "\n"
+                  << "usage: trove [--headless] [--data-dir DIR] [--seed N] [--script FILE|-] [--autoplay] "
+                     "[--screenshot-dir DIR] | trove check-level FILE...\n";
+        return 2;
+    }
+    if (check->parsed()) return app::CheckLevelCommand(levelFiles, std::cout);
+    if (!script.empty() && autoplay) {
+        std::cerr << "trove: --script and --autoplay cannot be used together\n";
+        return 2;
+    }
+
+    app::RuntimeOptions options;
+    options.dataDir = dataDir.empty() ? app::DefaultDataDir() : dataDir;
+    options.assetsDir = FindAssets();
+    options.seed = seed;
+    options.screenshotDir = screenshotDir;
+    options.headless = headless || !script.empty();
+
+    if (!options.headless && !autoplay) return app::RunWindow(options);
+
+    std::string error;
+    auto runtime = app::Runtime::Create(options, error);
+    if (!runtime) {
+        std::cerr << "trove: " << error << "\n";
+        return 1;
+    }
+    if (!script.empty()) {
+        app::ScenarioDriver driver(*runtime);
+        if (script == "-") return driver.RunInteractive(std::cin, std::cout);
+        return driver.RunFile(script, std::cout, std::cerr);
+    }
+    if (autoplay) return app::Autoplay(*runtime, std::cout);
+    // Headless with nothing to do: run until the game quits.
+    while (!runtime->QuitRequested()) runtime->Step();
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace app {
+
+// The game's version string ("1.0.0"), as the platform reports it.
+[[nodiscard]] std::string GameVersionString();
+// Registers the game's scenes and loads the first one.
+void StartGame(eng::Engine& engine);
+// gamestate, gamemode, level number and time scale, for dumps and expect-state.
+[[nodiscard]] nlohmann::json GameState(eng::Engine& engine);
+
+}  // namespace app

@@ -1,0 +1,170 @@
+#include "app/Runtime.h"
+
+#include "app/GameWiring.h"
+#include "backend/headless/HeadlessRenderer.h"
+#include "backend/headless/NullAudioDevice.h"
+#include "backend/sdl/SdlFonts.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/platform/ScriptablePlatform.h"
+#include "engine/prefs/SqliteSettingsStore.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "trove").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "trove").string();
+    return "trove-data";
+}
+
+namespace {
+
+// A folder we can create files in, or a message naming it.
+bool PrepareFolder(const std::string& dir, const char* what, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) {
+        error = std::string("cannot use the ") + what + " " + dir + ": " +
+                (ec ? ec.message() : std::string("not a folder"));
+        return false;
+    }
+    const fs::path probe = fs::path(dir) / ".trove-write-test";
+    {
+        std::ofstream f(probe);
+        if (!f) {
+            error = std::string("cannot write to the ") + what + " " + dir;
+            return false;
+        }
+    }
+    fs::remove(probe, ec);
+    return true;
+}
+
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {}
+
+std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::string& error,
+                                         std::unique_ptr<eng::Platform> platform,
+                                         std::unique_ptr<eng::AudioDevice> audio) {
+    if (!PrepareFolder(options.dataDir, "data folder", error)) return nullptr;
+    if (!options.screenshotDir.empty() && !PrepareFolder(options.screenshotDir, "screenshot folder", error))
+        return nullptr;
+    eng::logging::Setup((fs::path(options.dataDir) / "trove.log").string(), true);
+
+    std::unique_ptr<Runtime> rt(new Runtime(options));
+    if (platform) {
+        rt->platform_ = std::move(platform);
+    } else {
+        auto sp = std::make_unique<eng::ScriptablePlatform>(GameVersionString());
+        sp->SetFollowsFrames(true);
+        rt->scriptable_ = sp.get();
+        rt->platform_ = std::move(sp);
+    }
+    rt->scriptable_ = dynamic_cast<eng::ScriptablePlatform*>(rt->platform_.get());
+    rt->audio_ = audio ? std::move(audio) : std::make_unique<backend::NullAudioDevice>();
+    rt->fonts_ = std::make_unique<backend::SdlFonts>();
+    if (!rt->Launch(error)) return nullptr;
+    return rt;
+}
+
+Runtime::~Runtime() {
+    Stop();
+}
+
+bool Runtime::Launch(std::string& error) {
+    const std::string dbPath = (fs::path(options_.dataDir) / "settings.db").string();
+    store_ = eng::SqliteSettingsStore::Open(dbPath, &error);
+    if (!store_) return false;
+    eng::EngineServices s;
+    s.platform = platform_.get();
+    s.settings = store_.get();
+    s.fonts = fonts_.get();
+    s.audio = audio_.get();
+    s.assetsDir = options_.assetsDir;
+    s.seed = options_.seed;
+    engine_ = std::make_unique<eng::Engine>(s);
+    StartGame(*engine_);
+    return true;
+}
+
+void Runtime::Stop() {
+    if (engine_) {
+        engine_->Shutdown();
+        engine_.reset();
+    }
+    if (store_) {
+        store_->Save();
+        store_.reset();
+    }
+}
+
+void Runtime::Step() {
+    if (scriptable_ && scriptable_->FollowsFrames()) scriptable_->AdvanceBy(kFixedStep);
+    engine_->Frame(kFixedStep);
+}
+
+bool Runtime::Relaunch(std::string& error) {
+    eng::LogInfo("Relaunch: the app ends and starts again on {}", options_.dataDir);
+    Stop();
+    if (scriptable_) scriptable_->ClearQuit();
+    return Launch(error);
+}
+
+bool Runtime::Screenshot(const std::string& path, std::string& error) {
+    if (!renderer_) renderer_ = backend::HeadlessRenderer::Create({1080, 1920}, engine_->ReferenceSize());
+    if (!renderer_) {
+        error = "no off-screen renderer";
+        return false;
+    }
+    engine_->Render(*renderer_);
+    std::error_code ec;
+    if (auto parent = fs::path(path).parent_path(); !parent.empty()) fs::create_directories(parent, ec);
+    // Pictures come out at the default window size, which is what a player sees.
+    if (!renderer_->SavePng(path, {540, 960})) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+void Runtime::NoteScreen(const std::string& label) {
+    if (options_.screenshotDir.empty()) return;
+    char name[64];
+    std::snprintf(name, sizeof name, "%03d-", ++screenshotCount_);
+    std::string err;
+    const std::string path = (fs::path(options_.screenshotDir) / (name + label + ".png")).string();
+    if (!Screenshot(path, err)) eng::LogWarn("Screenshot {} failed: {}", path, err);
+}
+
+void Runtime::SetNetwork(bool on) {
+    if (scriptable_) scriptable_->SetNetwork(on);
+}
+void Runtime::SetFocus(bool focused) {
+    if (scriptable_) scriptable_->SetFocus(focused);
+}
+void Runtime::SetClock(int64_t utcSeconds) {
+    if (scriptable_) scriptable_->SetUtc(utcSeconds);
+}
+void Runtime::AdvanceClock(double seconds) {
+    if (scriptable_) scriptable_->Advance(seconds);
+}
+
+nlohmann::json Runtime::State() {
+    return GameState(*engine_);
+}
+
+bool Runtime::QuitRequested() {
+    return platform_->QuitRequested();
+}
+
+}  // namespace app

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/ScenarioHost.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace eng {
+class Engine;
+class FontService;
+class AudioDevice;
+class Platform;
+class ScriptablePlatform;
+class SqliteSettingsStore;
+}  // namespace eng
+
+namespace backend {
+class HeadlessRenderer;
+}
+
+namespace app {
+
+struct RuntimeOptions {
+    std::string dataDir;
+    std::string assetsDir;
+    uint32_t seed = 0;
+    bool headless = true;
+    std::string screenshotDir;  // a picture of every screen passed, when set
+};
+
+// One run of the game: services, engine, scenes. Headless it steps a fixed 1/60 s clock and renders
+// off screen on demand; the window app drives the same engine from the SDL loop.
+class Runtime final : public ScenarioHost {
+  public:
+    // Null with `error` set when the data folder or the store cannot be used.
+    [[nodiscard]] static std::unique_ptr<Runtime> Create(const RuntimeOptions& options, std::string& error,
+                                                         std::unique_ptr<eng::Platform> platform = nullptr,
+                                                         std::unique_ptr<eng::AudioDevice> audio = nullptr);
+    ~Runtime() override;
+
+    eng::Engine& Engine() override { return *engine_; }
+    void Step() override;
+    bool Relaunch(std::string& error) override;
+    bool Screenshot(const std::string& path, std::string& error) override;
+    void SetNetwork(bool on) override;
+    void SetFocus(bool focused) override;
+    void SetClock(int64_t utcSeconds) override;
+    void AdvanceClock(double seconds) override;
+    nlohmann::json State() override;
+    bool QuitRequested() override;
+
+    [[nodiscard]] eng::Platform& GetPlatform() { return *platform_; }
+    [[nodiscard]] eng::FontService* Fonts() { return fonts_.get(); }
+    [[nodiscard]] const RuntimeOptions& Options() const { return options_; }
+    // Writes a screenshot into the screenshot folder when the screen changed (scene or panel).
+    void NoteScreen(const std::string& label);
+
+  private:
+    explicit Runtime(RuntimeOptions options);
+    bool Launch(std::string& error);
+    void Stop();
+
+    RuntimeOptions options_;
+    std::unique_ptr<eng::Platform> platform_;
+    eng::ScriptablePlatform* scriptable_ = nullptr;
+    std::unique_ptr<eng::FontService> fonts_;
+    std::unique_ptr<eng::AudioDevice> audio_;
+    std::unique_ptr<eng::SqliteSettingsStore> store_;
+    std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<backend::HeadlessRenderer> renderer_;
+    int screenshotCount_ = 0;
+};
+
+// The desktop's per-user data folder for Trove ($XDG_DATA_HOME/trove or ~/.local/share/trove).
+[[nodiscard]] std::string DefaultDataDir();
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace app {
+
+// What the scenario driver and the autoplayer need from a running game, headless or not.
+class ScenarioHost {
+  public:
+    virtual ~ScenarioHost() = default;
+    [[nodiscard]] virtual eng::Engine& Engine() = 0;
+    // Runs one frame of the fixed step.
+    virtual void Step() = 0;
+    // Ends the app as a quit would and starts it again on the same data folder.
+    virtual bool Relaunch(std::string& error) = 0;
+    virtual bool Screenshot(const std::string& path, std::string& error) = 0;
+    virtual void SetNetwork(bool on) = 0;
+    virtual void SetFocus(bool focused) = 0;
+    virtual void SetClock(int64_t utcSeconds) = 0;
+    virtual void AdvanceClock(double seconds) = 0;
+    // "gamestate", "gamemode", "level", "timescale".
+    [[nodiscard]] virtual nlohmann::json State() = 0;
+    [[nodiscard]] virtual bool QuitRequested() = 0;
+};
+
+// The fixed step of the headless runtime.
+inline constexpr float kFixedStep = 1.f / 60.f;
+
+}  // namespace app
