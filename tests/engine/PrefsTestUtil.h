@@ -11,7 +11,7 @@ namespace prefs_test {
 
 // A fresh folder under the system's temp folder, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "trove-prefs-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
@@ -26,7 +26,7 @@ public:
     [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
     [[nodiscard]] std::string File(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -53,7 +53,8 @@ inline std::vector<std::string> Query(const std::string& path, const std::string
 }
 
 // Files in `dir` whose names start with `prefix`.
-inline std::vector<std::string> FilesStartingWith(const std::filesystem::path& dir, const std::string& prefix) {
+inline std::vector<std::string> FilesStartingWith(const std::filesystem::path& dir,
+                                                  const std::string& prefix) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/SettingsStore.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>

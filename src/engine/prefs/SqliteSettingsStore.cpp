@@ -19,15 +19,19 @@ namespace eng {
 
 namespace {
 
+// `type` is a PrefType; `value` has no declared type, so SQLite keeps each value as it was bound.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+    "WITHOUT ROWID";
+
 // Durability: the journal is a write-ahead log with synchronous=NORMAL. A commit appends its pages
 // to the log with write() and returns; from then on they sit in the OS page cache, which outlives
 // the process, so a completed Save() or Flush() survives kill -9, a crash or the OOM killer. The log
 // is checksummed, so a process killed mid-commit leaves the previous state. Only a power cut or an
 // OS crash can lose the last commits (never the file); guarding against that too (synchronous=FULL)
 // would put an fsync into every frame that wrote anything.
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
-    "WITHOUT ROWID";
+constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
+
 // Long enough to ride out another connection's checkpoint, short enough not to freeze a frame.
 constexpr int kBusyTimeoutMs = 200;
 
@@ -172,8 +176,7 @@ Attempt TryOpen(const std::string& path, SqliteSettingsStore::Db& db, PrefTable&
         return fail(rc, "cannot set the journal mode");
     }
     if (mode != "wal") LogWarn("Prefs: {} runs in journal mode {}, not wal", path, mode);
-    if (rc = Exec(db.connection.handle, "PRAGMA synchronous=NORMAL"); rc != SQLITE_OK)
-        return fail(rc, "cannot set syncing");
+    if (rc = Exec(db.connection.handle, kSynchronous); rc != SQLITE_OK) return fail(rc, "cannot set syncing");
 
     std::string check;
     if (rc = Exec(db.connection.handle, "PRAGMA quick_check", &check); rc != SQLITE_OK)
@@ -225,6 +228,8 @@ std::string MoveAside(const std::string& path, std::string* error) {
     for (const char* suffix : {"-wal", "-journal"}) {
         const std::string side = path + suffix;
         if (!fs::exists(side, ec)) continue;
+        // An empty one (opening the file may have made it) holds nothing worth keeping.
+        if (fs::file_size(side, ec) == 0 && !ec && fs::remove(side, ec)) continue;
         fs::rename(side, aside + suffix, ec);
         if (ec && !fs::remove(side, ec)) {
             *error = "cannot remove " + side + " beside the unreadable settings store: " + ec.message();
@@ -280,6 +285,8 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string
     PrefTable table;
     Attempt attempt = TryOpen(path, *db, table);
     if (attempt.status == OpenStatus::Corrupt) {
+        // No checkpoint on close: the file and its log go aside exactly as they were found.
+        sqlite3_db_config(db->connection.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         db.reset();
         const std::string aside = MoveAside(path, error);
         if (aside.empty()) return nullptr;
@@ -347,14 +354,18 @@ bool SqliteSettingsStore::WritePending() {
         for (const std::string& key : dirty_) {
             const PrefValue* value = table_.Find(key);
             Statement& s = value ? db_->upsert : db_->erase;
-            s.BindText(1, key);
-            if (value) {
-                sqlite3_bind_int(s.stmt, 2, static_cast<int>(value->index()));
-                if (const int* i = std::get_if<int>(value)) sqlite3_bind_int(s.stmt, 3, *i);
-                if (const float* f = std::get_if<float>(value)) sqlite3_bind_double(s.stmt, 3, *f);
-                if (const auto* text = std::get_if<std::string>(value)) s.BindText(3, *text);
+            int rc = s.BindText(1, key);
+            if (value && rc == SQLITE_OK) rc = sqlite3_bind_int(s.stmt, 2, static_cast<int>(value->index()));
+            if (value && rc == SQLITE_OK) {
+                if (const int* i = std::get_if<int>(value)) rc = sqlite3_bind_int(s.stmt, 3, *i);
+                if (const float* f = std::get_if<float>(value)) rc = sqlite3_bind_double(s.stmt, 3, *f);
+                if (const auto* text = std::get_if<std::string>(value)) rc = s.BindText(3, *text);
             }
-            if (int rc = s.Run(); rc != SQLITE_OK) return rc;
+            if (rc != SQLITE_OK) {
+                sqlite3_clear_bindings(s.stmt);
+                return rc;
+            }
+            if (rc = s.Run(); rc != SQLITE_OK) return rc;
         }
         return db_->commit.Run();
     };

@@ -1,0 +1,250 @@
+// The store under kill -9: a child process writes, the parent kills it and checks the file.
+
+#include "PrefsTestUtil.h"
+#include "engine/prefs/SqliteSettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+using eng::SettingsStore;
+using eng::SqliteSettingsStore;
+using prefs_test::FilesStartingWith;
+using prefs_test::Query;
+using prefs_test::TempDir;
+
+// A forked child; one that a failed assertion left running is killed when this goes away.
+struct Child {
+    pid_t pid = -1;
+    int reports = -1;  // read end of the pipe the child writes ints to
+
+    Child(pid_t p, int fd) : pid(p), reports(fd) {}
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (reports >= 0) close(reports);
+    }
+};
+
+// Runs `body` in a forked child, which never returns into the test.
+template <typename Body>
+Child Spawn(Body body) {
+    int fds[2];
+    if (pipe(fds) != 0) return {-1, -1};
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        body(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    if (pid < 0) close(fds[0]);
+    return {pid, pid < 0 ? -1 : fds[0]};
+}
+
+void Report(int fd, int value) {
+    if (write(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) _exit(4);
+}
+
+// Blocks for the next report; false once the child is gone.
+bool ReadReport(int fd, int* value) {
+    ssize_t n;
+    do {
+        n = read(fd, value, sizeof *value);
+    } while (n < 0 && errno == EINTR);
+    return n == static_cast<ssize_t>(sizeof *value);
+}
+
+// Kills the child and returns every report it made, in order.
+std::vector<int> KillAndCollect(Child& child) {
+    kill(child.pid, SIGKILL);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child ended by itself (status " << status << ") before it was killed";
+    child.pid = -1;
+    std::vector<int> reports;
+    int value;
+    while (ReadReport(child.reports, &value)) reports.push_back(value);
+    return reports;
+}
+
+std::unique_ptr<SqliteSettingsStore> OpenOrExit(const std::string& path) {
+    std::string error;
+    auto store = SqliteSettingsStore::Open(path, &error);
+    if (!store) {
+        std::fprintf(stderr, "child: %s\n", error.c_str());
+        _exit(3);
+    }
+    return store;
+}
+
+// Once an action's report is out, the child is killed; what it did must be on disk or not, as listed.
+struct KillCase {
+    const char* name;
+    void (*act)(SettingsStore&);
+    std::vector<std::pair<std::string, int>> after;  // every key left, with its value
+};
+
+const KillCase kKillCases[] = {
+    {"save",
+     [](SettingsStore& s) {
+         s.SetInt("new", 2);
+         s.Save();
+     },
+     {{"new", 2}, {"old", 1}}},
+    {"flush",
+     [](SettingsStore& s) {
+         s.SetInt("new", 2);
+         s.Flush();
+     },
+     {{"new", 2}, {"old", 1}}},
+    {"overwrite and save",
+     [](SettingsStore& s) {
+         s.SetInt("old", 5);
+         s.Save();
+     },
+     {{"old", 5}}},
+    {"delete key and flush",
+     [](SettingsStore& s) {
+         s.DeleteKey("old");
+         s.Flush();
+     },
+     {}},
+    {"delete all and save",
+     [](SettingsStore& s) {
+         s.DeleteAll();
+         s.Save();
+     },
+     {}},
+    // What the last frame wrote without a flush is the one thing a kill may take.
+    {"no flush",
+     [](SettingsStore& s) {
+         s.SetInt("new", 2);
+         s.DeleteKey("old");
+     },
+     {{"old", 1}}},
+    {"flush then more",
+     [](SettingsStore& s) {
+         s.DeleteAll();
+         s.Flush();
+         s.SetInt("new", 2);
+     },
+     {}},
+};
+
+void PrintTo(const KillCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefsKillCaseTest : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(PrefsKillCaseTest, KilledRightAfterTheActionTheFileHoldsExactlyWhatWasWritten) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+        std::string error;
+        auto store = SqliteSettingsStore::Open(path, &error);
+        ASSERT_TRUE(store) << error;
+        store->SetInt("old", 1);
+    }
+    Child child = Spawn([&](int fd) {
+        auto store = OpenOrExit(path);
+        GetParam().act(*store);
+        Report(fd, 1);
+        for (;;) pause();
+    });
+    ASSERT_GT(child.pid, 0);
+    int done = 0;
+    ASSERT_TRUE(ReadReport(child.reports, &done));
+    KillAndCollect(child);
+
+    std::string error;
+    auto store = SqliteSettingsStore::Open(path, &error);
+    ASSERT_TRUE(store) << error;
+    std::vector<std::pair<std::string, int>> left;
+    for (const auto& entry : store->All()) left.emplace_back(entry.key, store->GetInt(entry.key));
+    EXPECT_EQ(left, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, PrefsKillCaseTest, ::testing::ValuesIn(kKillCases), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
+
+// A child saves in a loop, reporting each index once its Save() has returned, and is killed at a
+// random moment: mid-commit, mid-checkpoint or between saves. Every reported save must be there.
+TEST(PrefsKillTest, CompletedSavesSurviveKillsAtRandomMoments) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayUs(200, 8000);
+
+    int last = 0;  // the highest index on disk after the previous round
+    size_t saves = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Child child = Spawn([&](int fd) {
+            auto store = OpenOrExit(path);
+            Report(fd, 0);
+            for (int i = store->GetInt("last") + 1;; ++i) {
+                store->SetInt("k" + std::to_string(i), i);
+                store->SetString("s" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
+                store->SetInt("last", i);
+                store->Save();
+                Report(fd, i);
+            }
+        });
+        ASSERT_GT(child.pid, 0);
+        // Odd rounds may also land while the child is still opening the store.
+        int opened = -1;
+        if (round % 2 == 0) {
+            ASSERT_TRUE(ReadReport(child.reports, &opened));
+        }
+        usleep(static_cast<useconds_t>(delayUs(rng)));
+        std::vector<int> reports = KillAndCollect(child);
+        if (opened == 0) reports.insert(reports.begin(), 0);
+        const int confirmed = reports.size() > 1 ? reports.back() : last;
+        saves += reports.size() > 1 ? reports.size() - 1 : 0;
+
+        ASSERT_EQ(Query(path, "PRAGMA quick_check"), std::vector<std::string>{"ok"});
+        std::string error;
+        auto store = SqliteSettingsStore::Open(path, &error);
+        ASSERT_TRUE(store) << error;
+        ASSERT_TRUE(FilesStartingWith(dir.Path(), "prefs.db.corrupt").empty());
+        // The kill may fall between a Save() and its report, so one more may be there.
+        const int now = store->GetInt("last");
+        ASSERT_GE(now, confirmed);
+        ASSERT_LE(now, confirmed + 1);
+        int missing = 0;
+        for (int i = 1; i <= now; ++i) {
+            if (store->GetInt("k" + std::to_string(i), -1) != i) ++missing;
+            if (store->GetString("s" + std::to_string(i)).size() != 300) ++missing;
+        }
+        EXPECT_EQ(missing, 0) << "of " << now << " saves";
+        EXPECT_FALSE(store->HasKey("k" + std::to_string(now + 1)));
+        last = now;
+    }
+    RecordProperty("saves", static_cast<int>(saves));
+    // Otherwise no kill landed in the loop and the test proved nothing.
+    EXPECT_GT(saves, 0u);
+}
+
+}  // namespace
