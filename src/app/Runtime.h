@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/ScenarioHost.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/platform/Platform.h"
 
 #include <memory>
 #include <optional>
@@ -9,8 +11,6 @@
 namespace eng {
 class Engine;
 class FontService;
-class AudioDevice;
-class Platform;
 class ScriptablePlatform;
 class SqliteSettingsStore;
 }  // namespace eng

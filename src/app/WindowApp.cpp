@@ -1,13 +1,42 @@
 #include "app/WindowApp.h"
 
+#include "app/GameWiring.h"
+#include "backend/sdl/SdlAudioDevice.h"
+#include "backend/sdl/SdlWindow.h"
+#include "engine/Engine.h"
+#include "engine/platform/DesktopPlatform.h"
+
 #include <iostream>
 
 namespace app {
 
 int RunWindow(const RuntimeOptions& options) {
-    (void)options;
-    std::cerr << "trove: the window is not wired yet; use --headless\n";
-    return 1;
+    auto window = backend::SdlWindowApp::Create();
+    if (!window) {
+        std::cerr << "trove: cannot open a window (no display?); try --headless --autoplay\n";
+        return 1;
+    }
+    auto platform = std::make_unique<eng::DesktopPlatform>(GameVersionString());
+    eng::DesktopPlatform* desktop = platform.get();
+    desktop->SetScreenSize(window->OutputSize());
+    desktop->SetSafeArea(
+        {0, 0, static_cast<float>(window->OutputSize().x), static_cast<float>(window->OutputSize().y)});
+    std::string error;
+    RuntimeOptions opts = options;
+    opts.headless = false;
+    auto runtime =
+        Runtime::Create(opts, error, std::move(platform), std::make_unique<backend::SdlAudioDevice>());
+    if (!runtime) {
+        std::cerr << "trove: " << error << "\n";
+        return 1;
+    }
+    window->onFocus = [desktop](bool gained) { desktop->SetFocus(gained); };
+    window->onResize = [desktop](glm::ivec2 px) {
+        desktop->SetScreenSize(px);
+        desktop->SetSafeArea({0, 0, static_cast<float>(px.x), static_cast<float>(px.y)});
+    };
+    window->Run(runtime->Engine());
+    return 0;
 }
 
 }  // namespace app
