@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -71,6 +72,17 @@ public:
 [[nodiscard]] DateTime ToDateTime(int64_t seconds);
 [[nodiscard]] int64_t ToSeconds(const DateTime& dt);
 // "2026-12-22T21:44:02" (an optional trailing "Z" or "+hh:mm" offset is honoured when parsing).
+// Without an offset the time is read as UTC. On failure `utcSeconds` is left as it was.
 [[nodiscard]] bool ParseIso8601(std::string_view text, int64_t& utcSeconds);
+// "2026-12-22T21:44:02Z"
+[[nodiscard]] std::string FormatIso8601(int64_t utcSeconds);
+
+// True for an absolute http or https address that is safe to hand to a browser: a host, and no
+// spaces, quotes or control characters.
+[[nodiscard]] bool IsWebUrl(std::string_view url);
+// IsWebUrl, and one log line naming the refused address when it is not.
+[[nodiscard]] bool CheckWebUrl(std::string_view url);
+// Offset of local time from UTC at `utc` in seconds, from the environment's time zone (TZ).
+[[nodiscard]] int64_t EnvironmentUtcOffsetAt(int64_t utc);
 
 }  // namespace eng

@@ -7,7 +7,7 @@ namespace eng {
 
 // The one random source of the game; seeded from the command line for repeatable runs.
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 0) : rng_(seed) {}
     void Seed(uint32_t seed) { rng_.seed(seed); }
     // [min, max) like the engine the game was written for; returns min when the range is empty.
@@ -24,7 +24,7 @@ public:
     float Value() { return Range(0.f, 1.f); }
     std::mt19937& Engine() { return rng_; }
 
-private:
+  private:
     std::mt19937 rng_;
 };
 

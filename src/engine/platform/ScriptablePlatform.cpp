@@ -1,0 +1,99 @@
+#include "engine/platform/ScriptablePlatform.h"
+
+#include "engine/Log.h"
+
+#include <cmath>
+
+namespace eng {
+
+ScriptablePlatform::ScriptablePlatform(std::string appVersion, int64_t startUtc)
+    : version_(std::move(appVersion)), utc_(startUtc) {}
+
+void ScriptablePlatform::SetUtc(int64_t utcSeconds) {
+    utc_ = utcSeconds;
+    fraction_ = 0.0;
+}
+
+void ScriptablePlatform::Advance(double seconds) {
+    // A million years either way is past any date the game can show.
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 3.2e13) {
+        LogWarn("ScriptablePlatform: clock not moved by {} s", seconds);
+        return;
+    }
+    const double total = fraction_ + seconds;
+    const double whole = std::floor(total);
+    int64_t moved = 0;
+    if (__builtin_add_overflow(utc_, static_cast<int64_t>(whole), &moved)) {
+        LogWarn("ScriptablePlatform: clock not moved by {} s past the end of time", seconds);
+        return;
+    }
+    utc_ = moved;
+    fraction_ = total - whole;
+}
+
+void ScriptablePlatform::AdvanceBy(float frameSeconds) {
+    if (followsFrames_) Advance(frameSeconds);
+}
+
+int64_t ScriptablePlatform::UtcOffsetAt(int64_t utc) const {
+    return fixedOffset_ ? *fixedOffset_ : EnvironmentUtcOffsetAt(utc);
+}
+
+void ScriptablePlatform::SetFocus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    focusChanges_.push_back(focused);
+}
+
+std::vector<bool> ScriptablePlatform::TakeFocusChanges() {
+    std::vector<bool> out;
+    out.swap(focusChanges_);
+    return out;
+}
+
+RectF ScriptablePlatform::SafeArea() const {
+    if (safeArea_.w <= 0 || safeArea_.h <= 0)
+        return {0, 0, static_cast<float>(screen_.x), static_cast<float>(screen_.y)};
+    return safeArea_;
+}
+
+bool ScriptablePlatform::OpenUrl(const std::string& url) {
+    if (!CheckWebUrl(url)) return false;
+    urls_.push_back(url);
+    LogInfo("OpenUrl: {}", url);
+    return true;
+}
+
+void ScriptablePlatform::ShowToast(const std::string& text) {
+    toasts_.push_back(text);
+    LogInfo("Toast: {}", text);
+}
+
+void ScriptablePlatform::PlayHaptic(Haptic kind) {
+    haptics_.push_back(kind);
+}
+
+bool ScriptablePlatform::RequestNotificationPermission() {
+    ++permissionRequests_;
+    return permission_;
+}
+
+void ScriptablePlatform::ScheduleNotification(const LocalNotification& n) {
+    notifications_.push_back(n);
+    LogInfo("Notifications: scheduled '{}' on channel '{}' at {}", n.title, n.channel,
+            FormatIso8601(n.fireAtUtc));
+}
+
+void ScriptablePlatform::CancelAllNotifications() {
+    notifications_.clear();
+}
+
+void ScriptablePlatform::ClearRecords() {
+    urls_.clear();
+    toasts_.clear();
+    haptics_.clear();
+    notifications_.clear();
+    permissionRequests_ = 0;
+}
+
+}  // namespace eng
