@@ -33,13 +33,10 @@ void Input::Dispatch() {
 }
 
 void Input::CancelAll() {
-    for (const auto& [pointer, owner] : owners_) {
-        PointerEvent up{PointerEvent::Type::Up, pointer, last_};
-        if (owner == Owner::Ui)
-            ui_.OnPointer(up);
-        else
-            world_.OnPointer(up);
-    }
+    // The UI forgets its presses without a click; the world hears a release so gestures end.
+    ui_.CancelPointers();
+    for (const auto& [pointer, owner] : owners_)
+        if (owner == Owner::World) world_.OnPointer(PointerEvent{PointerEvent::Type::Up, pointer, last_});
     owners_.clear();
 }
 
