@@ -1,0 +1,119 @@
+#include "game/core/GameManager.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/prefs/SettingsStore.h"
+#include "game/core/GameData.h"
+#include "game/core/PlayerPrefKeys.h"
+#include "game/modes/LevelSelectionScript.h"
+#include "game/play/UIManagerTrove.h"
+#include "services/Analytics.h"
+
+namespace trove {
+
+namespace {
+constexpr const char* kGamePlayScene = "GamePlay";
+
+size_t ManagerIndex(GameMode mode) {
+    switch (mode) {
+        case GameMode::Premium:
+            return 1;
+        case GameMode::CH_Special:
+            return 2;
+        case GameMode::Ch_Hard:
+            return 3;
+        case GameMode::Regular:
+            break;
+    }
+    return 0;
+}
+
+void Hide(const eng::Handle<eng::GameObject>& object) {
+    if (eng::GameObject* o = object.Resolve()) o->SetActive(false);
+}
+}  // namespace
+
+void GameManager::Awake() {
+    instance = this;
+    gameResetFuncEvent.Add([this] { GameReset(); });
+}
+
+void GameManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::Start() {
+    GetEngine().GetTime().SetTimeScale(1.f);
+    if (GetEngine().Settings().GetInt(LaunchPrefKeys::TutorialPlayed, 0) == 0) StartFirstLevel();
+    eng::LogInfo("GameManager: latest unlocked level {}", GetLatestUnlockedLevel());
+    if (!firstOpen && IsMainMenuState()) {
+        firstOpen = true;
+        svc::CurrentAnalytics().LogEvent("MainMenu");
+    }
+}
+
+// A player who never finished the first level skips the home screen and goes straight into it.
+void GameManager::StartFirstLevel() {
+    if (UIManagerTrove* ui = UIManagerTrove::instance) {
+        Hide(ui->HomeUIPanels);
+        Hide(ui->lowerBar_Buttons);
+    }
+    SetGameMode(GameMode::Regular);
+    CurrentLevelManager = levelManagers[0];
+    if (GameData* data = GameData::instance)
+        data->SetLevelNumber(0);
+    else
+        eng::LogWarn("GameManager: no GameData in the scene; the level number stays as saved");
+    // NOTE: the regular level manager takes over from here (tutorial level of the play order) once
+    // the level catalogue is in the game.
+    eng::LogWarn("GameManager: no level manager present; the first level cannot start yet");
+}
+
+void GameManager::SetGameMode(GameMode currentMode) {
+    CurrentLevelManager = levelManagers[ManagerIndex(currentMode)];
+    GameStart();
+}
+
+void GameManager::GameStart() {
+    if (!gameStarFuncEvent.Empty()) gameStarFuncEvent.Invoke();
+    SetGamePlayState();
+}
+
+void GameManager::GameReset() {
+    SetMainMenuState();
+}
+
+int GameManager::GetLatestUnlockedLevel() const {
+    int latest = 1;
+    const LevelSelectionScript* map = levelSelectionScript.Resolve();
+    if (!map) return latest;
+    for (const levelData& level : map->levelsData()) {
+        if (level.isLocked) break;
+        latest = level.levelID + 1;
+    }
+    return latest;
+}
+
+void GameManager::RetryBtn() {
+    gameResetFuncEvent.Invoke();
+    LoadSceneFunction(kGamePlayScene);
+}
+
+void GameManager::NextBtn() {
+    if (GameData* data = GameData::instance) {
+        data->SetLevelNumber(data->GetLevelNumber() + 1);
+        data->SetLevelNumberIndex(data->GetLevelNumberIndex() + 1);
+    } else {
+        eng::LogWarn("GameManager: no GameData in the scene; NextBtn reloads without advancing");
+    }
+    gameResetFuncEvent.Invoke();
+    LoadSceneFunction(kGamePlayScene);
+}
+
+void GameManager::LoadSceneFunction(const std::string& name) {
+    GetEngine().Scenes().LoadScene(name);
+}
+
+}  // namespace trove

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Signal.h"
+#include "game/core/GameState.h"
+
+#include <array>
+#include <string>
+
+namespace trove {
+
+// Components the game manager hands out; each comes with its own part of the game.
+class UIManager;
+class LevelCompleteManager;
+class GameOverManager;
+class LevelManager;
+class LevelSelectionScript;
+class DailyRewardManager;
+class DotSystem;
+class DailyNotification;
+class InGameRewardedItemsManager;
+
+// Knows where the player is: the game state, the mode being played and the level manager serving
+// it. Lives with the gameplay scene; a reload makes a fresh one with state and mode back at 0.
+class GameManager final : public eng::Component {
+    TROVE_COMPONENT(GameManager)
+
+  public:
+    using GameStarFunc = eng::Signal<>;
+
+    GameState gamestate = GameState::MainMenu;
+    // Written by the mode's level manager when it starts a level; SetGameMode leaves it alone.
+    GameMode gamemode = GameMode::Regular;
+
+    static inline GameManager* instance = nullptr;
+
+    eng::Handle<UIManager> UI;
+    eng::Handle<LevelCompleteManager> levelCompleteManager;
+    eng::Handle<GameOverManager> gameOverManager;
+    eng::Handle<LevelManager> CurrentLevelManager;
+    // Indexed by GameMode: regular, premium, special, hard.
+    std::array<eng::Handle<LevelManager>, 4> levelManagers;
+    eng::Handle<LevelSelectionScript> levelSelectionScript;
+
+    GameStarFunc gameStarFuncEvent;
+    GameStarFunc gameResetFuncEvent;
+
+    // Set once the "MainMenu" event went out; outlives scene reloads so it goes out once a process.
+    static inline bool firstOpen = false;
+    // True while the first level's chest and compass tutorial runs.
+    bool isChestTutorialPlaying = false;
+
+    eng::Handle<DailyRewardManager> DailyRewardManager_;
+    eng::Handle<DotSystem> _dotSystem;
+    eng::Handle<DailyNotification> dailyNotification;
+    eng::Handle<InGameRewardedItemsManager> inGameRewardedItemsManager;
+
+    // Picks the level manager of `currentMode` (Regular for anything unknown) and starts play.
+    void SetGameMode(GameMode currentMode);
+    void GameStart();
+    void GameReset();
+
+    void SetMainMenuState() { gamestate = GameState::MainMenu; }
+    void SetGamePlayState() { gamestate = GameState::GamePlay; }
+    void SetGameOverState() { gamestate = GameState::GameOver; }
+    void SetLevelCompleteState() { gamestate = GameState::LevelComplete; }
+    [[nodiscard]] bool IsMainMenuState() const { return gamestate == GameState::MainMenu; }
+    [[nodiscard]] bool IsGamePlayState() const { return gamestate == GameState::GamePlay; }
+    [[nodiscard]] bool IsGameOverState() const { return gamestate == GameState::GameOver; }
+    [[nodiscard]] bool IsLevelCompleteState() const { return gamestate == GameState::LevelComplete; }
+
+    // levelID + 1 of the last unlocked level counted from the start of the map; 1 when the first
+    // is locked, the list is empty or there is no map.
+    [[nodiscard]] int GetLatestUnlockedLevel() const;
+
+    // Reload the gameplay scene for the same level, or for the next one.
+    void RetryBtn();
+    void NextBtn();
+    void LoadSceneFunction(const std::string& name);
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    void StartFirstLevel();
+};
+
+}  // namespace trove

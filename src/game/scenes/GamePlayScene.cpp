@@ -1,0 +1,86 @@
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/gfx/Shapes.h"
+#include "engine/gfx/Textures.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/world/Camera.h"
+#include "game/core/GameData.h"
+#include "game/core/GameManager.h"
+#include "game/play/UIManagerTrove.h"
+#include "game/scenes/AppConfig.h"
+#include "game/scenes/Scenes.h"
+#include "game/scenes/UiKit.h"
+
+namespace trove {
+
+namespace {
+
+using eng::Color;
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr Color kSkyTop = Color::Hex(0x22184d);
+constexpr Color kSkyBottom = Color::Hex(0x5a3a8c);
+
+// What stands in for the home screen until the main menu is built: a title over the sky and the
+// tab bar, both hidden when a level starts. The level itself draws in the world behind them.
+void BuildHome(eng::Scene& scene, eng::GameObject& canvas, const AppConfig& config, UIManagerTrove& ui,
+               std::vector<eng::LoadStep>& steps) {
+    eng::GameObject& home = uikit::Fill(scene, "HomeUIPanels", &canvas);
+    eng::Textures& textures = scene.GetEngine().GetTextures();
+    auto sky = textures.SpriteOf(
+        textures.GetOrCreate("home:sky", [] { return eng::VerticalGradient(16, 960, kSkyTop, kSkyBottom); }));
+    auto& background = uikit::Picture(scene, "Background", &home, {}, sky);
+    eng::ui::RectOf(background.GetGameObject()).SetStretch();
+    uikit::Label(scene, "HomeTitle", &home, {kCentre, {0, 520}, {1000, 240}}, config.home.title,
+                 {.size = 170,
+                  .color = Color::Hex(0xffeab0),
+                  .weight = eng::FontWeight::Bold,
+                  .shadow = true,
+                  .outline = Color::Hex(0x7a4300, 0.85f)});
+    uikit::Label(scene, "HomeSubtitle", &home, {kCentre, {0, 360}, {900, 80}}, config.home.subtitle,
+                 {.size = 52, .color = Color::Hex(0xd8ccff), .shadow = true});
+
+    eng::PanelStyle barStyle{.radius = 44,
+                             .fill = Color::Hex(0x2c1f5c, 0.92f),
+                             .fillBottom = Color::Hex(0x1a1240),
+                             .border = 3,
+                             .borderColor = Color::Hex(0xe2b85a, 0.8f),
+                             .shadow = 18};
+    eng::GameObject& bar =
+        uikit::Panel(scene, "LowerBar", &canvas, {{0.5f, 0.f}, {0, 130}, {1020, 200}}, barStyle)
+            .GetGameObject();
+    const auto& tabs = config.home.tabs;
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(tabs.size() - 1)) * 300.f;
+        auto& icon =
+            uikit::Picture(scene, "Tab" + std::to_string(i), &bar, {kCentre, {x, 0}, {130, 130}}, {});
+        icon.preserveAspect = true;
+        // Glyphs are drawn during the load's steps so the bar keeps moving.
+        steps.push_back([handle = eng::Handle<eng::ui::Image>(&icon), emoji = tabs[i]] {
+            if (eng::ui::Image* image = handle.Resolve()) {
+                eng::Textures& textures = image->GetEngine().GetTextures();
+                image->sprite = textures.SpriteOf(textures.Emoji(emoji, image->GetGameObject().Name()));
+            }
+        });
+    }
+    ui.HomeUIPanels = &home;
+    ui.lowerBar_Buttons = &bar;
+}
+
+}  // namespace
+
+void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
+    const AppConfig config = LoadAppConfig(scene.GetEngine());
+
+    scene.CreateObject("GameData").AddComponent<GameData>();
+    scene.CreateObject("GameManager").AddComponent<GameManager>();
+    eng::GameObject& camera = scene.CreateObject("Main Camera");
+    camera.AddComponent<eng::Camera>().backgroundColor = kSkyTop;
+
+    UIManagerTrove& ui = scene.CreateObject("UIManagerTrove").AddComponent<UIManagerTrove>();
+    eng::GameObject& canvas = eng::ui::CreateCanvas(scene, "HomeCanvas");
+    BuildHome(scene, canvas, config, ui, steps);
+}
+
+}  // namespace trove

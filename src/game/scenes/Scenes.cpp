@@ -1,0 +1,10 @@
+#include "game/scenes/Scenes.h"
+
+namespace trove {
+
+void RegisterScenes(eng::SceneManager& scenes) {
+    scenes.Register(kSplashScene, BuildSplashScene);
+    scenes.Register(kGamePlayScene, BuildGamePlayScene);
+}
+
+}  // namespace trove

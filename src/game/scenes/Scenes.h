@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/SceneManager.h"
+
+#include <vector>
+
+namespace eng {
+class Scene;
+}
+
+namespace trove {
+
+inline constexpr const char* kSplashScene = "SplashScene";
+inline constexpr const char* kGamePlayScene = "GamePlay";
+
+// Registers every scene of the game; the app loads kSplashScene first.
+void RegisterScenes(eng::SceneManager& scenes);
+
+// The builders, one file each.
+void BuildSplashScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps);
+void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps);
+
+}  // namespace trove

@@ -1,0 +1,82 @@
+#include "game/scenes/UiKit.h"
+
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/gfx/Textures.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+
+namespace trove::uikit {
+
+eng::GameObject& Node(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box) {
+    eng::GameObject& o = eng::ui::CreateUiObject(scene, std::move(name), parent);
+    auto& rect = eng::ui::RectOf(o);
+    rect.SetAnchors(box.anchor, box.anchor);
+    rect.anchoredPosition = box.position;
+    rect.sizeDelta = box.size;
+    return o;
+}
+
+eng::GameObject& Fill(eng::Scene& scene, std::string name, eng::GameObject* parent) {
+    eng::GameObject& o = eng::ui::CreateUiObject(scene, std::move(name), parent);
+    eng::ui::RectOf(o).SetStretch();
+    return o;
+}
+
+eng::ui::Image& Picture(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
+                        eng::Sprite sprite, eng::Color color, bool raycast) {
+    auto& image = Node(scene, std::move(name), parent, box).AddComponent<eng::ui::Image>(std::move(sprite));
+    image.color = color;
+    image.raycastTarget = raycast;
+    return image;
+}
+
+eng::ui::Image& Emoji(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
+                      const std::string& utf8) {
+    eng::Textures& textures = scene.GetEngine().GetTextures();
+    eng::Sprite sprite = textures.SpriteOf(textures.Emoji(utf8, name));
+    auto& image = Picture(scene, std::move(name), parent, box, std::move(sprite));
+    image.preserveAspect = true;
+    return image;
+}
+
+eng::ui::Image& Panel(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
+                      const eng::PanelStyle& style, bool raycast) {
+    eng::Sprite sprite = eng::PanelSprite(scene.GetEngine().GetTextures(), style);
+    auto& image =
+        Picture(scene, std::move(name), parent, box, std::move(sprite), eng::Color::White(), raycast);
+    image.type = eng::ui::Image::ImageType::Sliced;
+    return image;
+}
+
+eng::ui::Text& Label(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
+                     std::string text, const TextStyle& style) {
+    auto& label =
+        Node(scene, std::move(name), parent, box).AddComponent<eng::ui::Text>(std::move(text), style.size);
+    label.color = style.color;
+    label.weight = style.weight;
+    label.alignment = style.align;
+    label.shadow = style.shadow;
+    label.outline = style.outline;
+    label.raycastTarget = false;
+    return label;
+}
+
+eng::ui::Button& PanelButton(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
+                             const eng::PanelStyle& style, std::string label, const TextStyle& labelStyle) {
+    eng::ui::Image& face = Panel(scene, std::move(name), parent, box, style, true);
+    eng::GameObject& button = face.GetGameObject();
+    Label(scene, "Label", &button, {{0.5f, 0.5f}, {0.f, 0.f}, box.size}, std::move(label), labelStyle);
+    return button.AddComponent<eng::ui::Button>();
+}
+
+eng::ui::Button& Link(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
+                      std::string text, const TextStyle& style) {
+    eng::ui::Text& label = Label(scene, std::move(name), parent, box, std::move(text), style);
+    label.raycastTarget = true;
+    return label.GetGameObject().AddComponent<eng::ui::Button>();
+}
+
+}  // namespace trove::uikit

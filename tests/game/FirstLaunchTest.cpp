@@ -1,0 +1,262 @@
+#include "FirstLaunchTestUtil.h"
+
+#include "engine/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameData.h"
+#include "game/core/GameManager.h"
+#include "game/play/UIManagerTrove.h"
+#include "game/scenes/AppConfig.h"
+#include "game/shell/MyLoading.h"
+#include "game/shell/Splash.h"
+
+using first_launch::FirstLaunchTest;
+using first_launch::GameRun;
+using trove::GameManager;
+using trove::GameState;
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+
+namespace {
+
+constexpr const char* kConsentPanel = "SplashCanvas/ConsentPanel";
+constexpr const char* kCard = "SplashCanvas/ConsentPanel/Card/";
+
+void Tap(GameRun& run, const std::string& path) {
+    auto* button = run.Get<eng::ui::Button>(path);
+    ASSERT_NE(button, nullptr) << path;
+    button->Click();
+}
+
+// A finger tap on the centre of a UI element, through the engine's input like a person's.
+void TapUi(GameRun& run, const std::string& path) {
+    auto* rect = run.Get<eng::ui::RectTransform>(path);
+    ASSERT_NE(rect, nullptr) << path;
+    const glm::vec2 centre = rect->ScreenRect().Center();
+    run.engine->GetInput().Push(eng::PointerEvent{eng::PointerEvent::Type::Down, 1, centre});
+    run.Frames(1);
+    run.engine->GetInput().Push(eng::PointerEvent{eng::PointerEvent::Type::Up, 1, centre});
+    run.Frames(1);
+}
+
+bool Active(GameRun& run, const std::string& path) {
+    eng::GameObject* o = run.Find(path);
+    return o && o->ActiveInHierarchy();
+}
+
+}  // namespace
+
+TEST_F(FirstLaunchTest, FreshStoreEndsInTheFirstLevelWithTheFirstRunDefaults) {
+    GameRun run(store);
+    run.Launch();
+    const int frames = run.FramesUntilScene(trove::kGamePlayScene, 3.f);
+    ASSERT_GT(frames, 0) << "still in " << run.ActiveSceneName() << " after 3 s";
+    EXPECT_GE(frames, 90) << "the splash waits 1.5 s before loading";
+    run.Frames(1);  // the scene's first frame: GameManager starts
+
+    EXPECT_EQ(
+        Saved(),
+        (KeyValues{
+            {"Coins", "0"}, {"FT", "1"}, {"FirstAppOpen", "0"}, {"GameVersion1", "1"}, {"Level", "0"}}));
+    ASSERT_NE(GameManager::instance, nullptr);
+    EXPECT_EQ(GameManager::instance->gamestate, GameState::GamePlay);
+    EXPECT_EQ(GameManager::instance->gamemode, trove::GameMode::Regular);
+    EXPECT_EQ(trove::GameData::instance->GetLevelNumber(), 0);
+    EXPECT_TRUE(Logged("GameManager: no level manager present"));
+    // The home screen never shows on a first run, and it is not the main menu.
+    EXPECT_FALSE(Active(run, "HomeCanvas/HomeUIPanels"));
+    EXPECT_FALSE(Active(run, "HomeCanvas/LowerBar"));
+    EXPECT_EQ(analytics.Count("MainMenu"), 0);
+}
+
+struct RelaunchCase {
+    const char* name;
+    bool setTutorial;
+    int tutorialPlayed;
+    bool wiped;
+};
+
+class Relaunch : public FirstLaunchTest, public ::testing::WithParamInterface<RelaunchCase> {};
+
+TEST_P(Relaunch, WipesTheStoreUntilTheTutorialWasFinished) {
+    const RelaunchCase& c = GetParam();
+    {
+        GameRun first(store);
+        first.Launch();
+        ASSERT_GT(first.FramesUntilScene(trove::kGamePlayScene, 3.f), 0);
+        first.Frames(1);
+    }
+    store.SetInt("Coins", 77);
+    store.SetString("Note", "kept?");
+    store.DeleteKey("FirstAppOpen");
+    if (c.setTutorial) store.SetInt("TutorialPlayed", c.tutorialPlayed);
+    const KeyValues before = Saved();
+
+    GameRun second(store);
+    second.Launch();
+    second.Frames(1);  // the splash starts
+    if (c.wiped) {
+        EXPECT_EQ(Saved(), (KeyValues{{"FT", "1"}, {"FirstAppOpen", "0"}}));
+    } else {
+        KeyValues expected = before;
+        expected.emplace_back("FirstAppOpen", "0");  // only created when missing
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Saved(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLaunch, Relaunch,
+                         ::testing::Values(RelaunchCase{"TutorialMissing", false, 0, true},
+                                           RelaunchCase{"TutorialZero", true, 0, true},
+                                           RelaunchCase{"TutorialTwo", true, 2, true},
+                                           RelaunchCase{"TutorialDone", true, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FirstLaunchTest, LaterRunsShowTheHomeScreenAndSendMainMenuOncePerProcess) {
+    store.SetInt("TutorialPlayed", 1);
+    store.SetInt("GameVersion1", 1);
+    store.SetInt("Level", 3);
+    GameRun run(store);
+    run.engine->GetTime().SetTimeScale(0.1f);
+    run.Launch();
+    ASSERT_GT(run.FramesUntilScene(trove::kGamePlayScene, 20.f), 0);
+    run.Frames(1);
+    ASSERT_NE(GameManager::instance, nullptr);
+    EXPECT_EQ(GameManager::instance->gamestate, GameState::MainMenu);
+    EXPECT_EQ(run.engine->GetTime().TimeScale(), 1.f);
+    EXPECT_EQ(store.GetInt("Level"), 3);
+    EXPECT_TRUE(Active(run, "HomeCanvas/HomeUIPanels"));
+    EXPECT_EQ(analytics.Count("MainMenu"), 1);
+
+    GameManager::instance->RetryBtn();
+    run.Frames(2);
+    ASSERT_NE(GameManager::instance, nullptr);
+    EXPECT_EQ(GameManager::instance->gamestate, GameState::MainMenu);
+    EXPECT_EQ(analytics.Count("MainMenu"), 1) << "a reload in the same process does not send it again";
+}
+
+TEST_F(FirstLaunchTest, LoadingBarShowsFullAtNinetyPercentBeforeTheSwitch) {
+    GameRun run(store);
+    run.Launch();
+    auto* loading = run.Get<trove::MyLoading>("Splash");
+    auto* fill = run.Get<eng::ui::Image>("SplashCanvas/Loading/LoadingBar/Fill");
+    ASSERT_TRUE(loading && fill);
+    eng::Handle<trove::MyLoading> handle(loading);
+    eng::Handle<eng::ui::Image> fillHandle(fill);
+
+    std::shared_ptr<eng::AsyncOperation> op;
+    float lastFill = 0.f;
+    bool fullWhileHeld = false;
+    for (int i = 0; i < 240 && run.ActiveSceneName() == trove::kSplashScene; ++i) {
+        run.Frames(1);
+        if (!handle || !fillHandle) break;
+        if (!op && handle->asyncOperation) {
+            op = handle->asyncOperation;
+            EXPECT_FALSE(op->allowSceneActivation) << "activation is held back until the bar is full";
+            handle->LoadScene();  // a second call while loading changes nothing
+            EXPECT_EQ(handle->asyncOperation, op);
+        }
+        const float f = fillHandle->fillAmount;
+        EXPECT_GE(f, lastFill) << "the bar never goes back";
+        lastFill = f;
+        if (op && !op->IsDone() && f == 1.f) {
+            EXPECT_GE(op->Progress(), 0.9f);
+            fullWhileHeld = true;
+        }
+    }
+    ASSERT_TRUE(op) << "the load never started";
+    EXPECT_TRUE(fullWhileHeld) << "the bar was never full before the scene switched";
+    EXPECT_EQ(run.ActiveSceneName(), trove::kGamePlayScene);
+}
+
+struct AnswerCase {
+    const char* button;
+    int grantValue;
+};
+
+class ConsentAnswer : public FirstLaunchTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(ConsentAnswer, ClosesThePanelWritesTheAnswerAndLoadsTheGame) {
+    GameRun run(store);
+    run.Launch();
+    run.Frames(10);
+    TapUi(run, "SplashCanvas/PrivacyChoices");  // CheckConsent: never asked before
+    EXPECT_EQ(store.GetInt("Consents", -1), 0);
+    EXPECT_TRUE(Active(run, kConsentPanel));
+    EXPECT_FALSE(Active(run, "SplashCanvas/Loading"));
+
+    run.Seconds(3.f);
+    EXPECT_EQ(run.ActiveSceneName(), trove::kSplashScene) << "the open panel holds the load";
+    EXPECT_FALSE(store.HasKey("ConsentGrantValue"));
+
+    TapUi(run, std::string(kCard) + GetParam().button);
+    EXPECT_EQ(store.GetInt("ConsentGrantValue", -1), GetParam().grantValue);
+    EXPECT_TRUE(Active(run, "SplashCanvas/Loading"));
+    run.Seconds(0.4f);
+    EXPECT_FALSE(Active(run, kConsentPanel)) << "hidden once it has shrunk away";
+    EXPECT_EQ(run.ActiveSceneName(), trove::kSplashScene) << "the answer restarts the 1.5 s wait";
+    EXPECT_GT(run.FramesUntilScene(trove::kGamePlayScene, 2.f), 0);
+    EXPECT_EQ(store.GetInt("ConsentGrantValue", -1), GetParam().grantValue) << "the game keeps the answer";
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLaunch, ConsentAnswer,
+                         ::testing::Values(AnswerCase{"Accept", 1}, AnswerCase{"NoThanks", 0}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+TEST_F(FirstLaunchTest, CheckConsentOnceAskedOnlyRestartsTheLoad) {
+    GameRun run(store);
+    run.Launch();
+    run.Frames(1);
+    store.SetInt("Consents", 0);
+    run.Seconds(1.f);
+    run.Get<trove::Splash>("Splash")->CheckConsent();
+    EXPECT_FALSE(Active(run, kConsentPanel));
+    EXPECT_TRUE(Active(run, "SplashCanvas/Loading"));
+    run.Seconds(1.f);
+    EXPECT_EQ(run.ActiveSceneName(), trove::kSplashScene) << "the wait started again";
+    EXPECT_GT(run.FramesUntilScene(trove::kGamePlayScene, 1.5f), 0);
+}
+
+TEST_F(FirstLaunchTest, TrackingAnswersWriteGrantAndMarkTheQuestionAsked) {
+    for (const auto& [accept, grant] : {std::pair{true, 1}, std::pair{false, 0}}) {
+        GameRun run(store);
+        run.Launch();
+        run.Frames(1);
+        auto* splash = run.Get<trove::Splash>("Splash");
+        ASSERT_NE(splash, nullptr);
+        accept ? splash->AcceptIosATT() : splash->RejectIosATT();
+        EXPECT_EQ(store.GetInt("ConsentGrantValue", -1), grant);
+        EXPECT_EQ(store.GetInt("Consents", -1), 0);
+    }
+}
+
+TEST_F(FirstLaunchTest, SplashShowsTheVersionAndOpensTheAuthoredPages) {
+    GameRun run(store, TROVE_ASSETS, "2.7.1");
+    run.Launch();
+    run.Frames(1);
+    auto* version = run.Get<eng::ui::Text>("SplashCanvas/VersionText");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->GetText(), "2.7.1");
+
+    const trove::AppConfig config = trove::LoadAppConfig(*run.engine);
+    ASSERT_FALSE(config.privacyPolicyUrl.empty());
+    ASSERT_FALSE(config.termsUrl.empty());
+    run.Get<trove::Splash>("Splash")->CheckConsent();
+    Tap(run, std::string(kCard) + "PrivacyPolicy");
+    Tap(run, std::string(kCard) + "Terms");
+    EXPECT_EQ(run.platform.OpenedUrls(),
+              (std::vector<std::string>{config.privacyPolicyUrl, config.termsUrl}));
+}
+
+TEST_F(FirstLaunchTest, MissingConfigStillLaunchesWithoutPages) {
+    GameRun run(store, ::testing::TempDir() + "/no-such-assets");
+    run.Launch();
+    EXPECT_TRUE(Logged("App config"));
+    run.Frames(1);
+    run.Get<trove::Splash>("Splash")->PrivacyPolicy();
+    EXPECT_TRUE(run.platform.OpenedUrls().empty());
+    EXPECT_TRUE(Logged("no privacy policy page"));
+    EXPECT_GT(run.FramesUntilScene(trove::kGamePlayScene, 3.f), 0);
+}
