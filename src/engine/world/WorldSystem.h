@@ -1,16 +1,33 @@
 #pragma once
 
 #include "engine/input/InputEvent.h"
+#include "engine/world/Affine.h"
+#include "engine/world/Collider2D.h"
+#include "engine/world/ColliderIndex.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <vector>
 
 namespace eng {
 
+class Camera;
 class Engine;
+class GameObject;
+class SpriteRenderer;
+class TouchCamera;
 struct RenderList;
 
-// Sprites, colliders, the camera and the touch camera. (Skeleton: the world helper fills this in.)
+// The world of the loaded scenes: its sprites, colliders and cameras (they sign in here while
+// active and enabled). Draws through the main camera, picks through a spatial index and hands the
+// world's touches to the main camera's TouchCamera.
 class WorldSystem {
-public:
+  public:
     explicit WorldSystem(Engine& engine) : engine_(engine) {}
+    WorldSystem(const WorldSystem&) = delete;
+    WorldSystem& operator=(const WorldSystem&) = delete;
+
     void OnPointer(const PointerEvent& e);
     void OnWheel(const WheelEvent& e);
     // Once a frame after LateUpdate: camera gestures, inertia.
@@ -18,8 +35,87 @@ public:
     // Draws the sprites of the loaded scenes through the main camera.
     void Render(RenderList& list);
 
-private:
+    // The object whose collider is under a SCREEN point: the highest sortingOrder of its
+    // SpriteRenderer (0 without one), then the most recently created. Null when nothing is hit.
+    [[nodiscard]] GameObject* Raycast(glm::vec2 screen) const;
+    // Every object hit there, topmost first.
+    [[nodiscard]] std::vector<GameObject*> RaycastAll(glm::vec2 screen) const;
+    // The same for a WORLD point.
+    [[nodiscard]] GameObject* OverlapPoint(glm::vec2 world) const;
+    [[nodiscard]] std::vector<GameObject*> OverlapPointAll(glm::vec2 world) const;
+    // The first active camera (first created), or null.
+    [[nodiscard]] Camera* MainCamera() const;
+    // The main camera's TouchCamera when it is on, or null.
+    [[nodiscard]] TouchCamera* MainTouchCamera() const;
+    // Rebuilds the collider index before the next pick, for code that moves colliders and picks
+    // within one frame.
+    void InvalidateColliders() { ++colliderVersion_; }
+
+    [[nodiscard]] size_t SpriteCount() const { return sprites_.size(); }
+    [[nodiscard]] size_t ColliderCount() const { return colliders_.size(); }
+    // Quads emitted by the last Render (after culling).
+    [[nodiscard]] size_t LastDrawCount() const { return lastDrawCount_; }
+
+    // Sign-in of components (they call these from OnEnable / OnDisable / their destructor).
+    void AddSprite(SpriteRenderer& s);
+    void RemoveSprite(SpriteRenderer& s);
+    void SpritesReordered() { drawListDirty_ = true; }
+    void AddCollider(Collider2D& c);
+    void RemoveCollider(Collider2D& c);
+    void CollidersChanged() { ++colliderVersion_; }
+    void AddCamera(Camera& c);
+    void RemoveCamera(Camera& c);
+    // Creation order shared by sprites, colliders and cameras.
+    [[nodiscard]] static uint64_t NextCreationIndex();
+
+  private:
+    struct Hit {
+        GameObject* object;
+        int order;
+        uint64_t creation;
+    };
+    // One transform of a collider's chain (its own, then each parent's) as last indexed: comparing
+    // these takes no trigonometry, so checking thousands of colliders for moves stays cheap.
+    struct Link {
+        const GameObject* object;
+        glm::vec2 position;
+        float rotation;
+        glm::vec2 scale;
+    };
+    struct Snapshot {
+        Collider2D* collider;
+        uint32_t chainBegin, chainEnd;  // into chain_
+        Collider2D::ShapeKey shape;
+    };
+    void RefreshIndex() const;
+    [[nodiscard]] bool Moved(const Snapshot& s) const;
+    template <typename Fn>
+    void ForEachHit(glm::vec2 world, Fn&& fn) const;
+    [[nodiscard]] static bool Better(const Hit& a, const Hit& b);
+    void RebuildDrawList();
+
     Engine& engine_;
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<SpriteRenderer*> drawList_;  // sprites_ sorted by (sortingOrder, creation)
+    std::vector<int> drawOrders_;            // the sortingOrder each had when sorted
+    bool drawListDirty_ = false;
+    size_t lastDrawCount_ = 0;
+
+    std::vector<Collider2D*> colliders_;
+    std::vector<Camera*> cameras_;
+
+    // The index is rebuilt lazily: at once after a sign-in, sign-out or setter. Transform moves and
+    // field writes are looked for at the first pick of a later frame; the few colliders found moved
+    // are tested where they are, and only when many have moved is the grid built again.
+    mutable ColliderIndex index_;
+    mutable std::vector<Collider2D*> dynamic_;
+    mutable std::vector<Collider2D*> movedOut_;
+    mutable std::vector<Snapshot> snapshots_;  // every static collider as last indexed
+    mutable std::vector<Link> chain_;
+    mutable std::vector<ColliderIndex::Entry> scratch_;  // the next build's entries
+    uint64_t colliderVersion_ = 1;
+    mutable uint64_t indexVersion_ = 0;
+    mutable uint64_t checkedFrame_ = ~uint64_t{0};
 };
 
 }  // namespace eng

@@ -1,0 +1,39 @@
+#include "engine/world/CircleCollider2D.h"
+
+#include "engine/world/Affine.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+float WorldRadius(const Affine& m, float radius) {
+    return std::fabs(radius) * std::max(glm::length(m.a), glm::length(m.b));
+}
+}  // namespace
+
+void CircleCollider2D::SetRadius(float r) {
+    radius = r;
+    Changed();
+}
+
+bool CircleCollider2D::ContainsWith(const Affine& toWorld, glm::vec2 world) const {
+    const glm::vec2 d = world - toWorld.Apply(offset);
+    const float r = WorldRadius(toWorld, radius);
+    return glm::dot(d, d) <= r * r;
+}
+
+RectF CircleCollider2D::BoundsWith(const Affine& toWorld) const {
+    const glm::vec2 c = toWorld.Apply(offset);
+    const float r = WorldRadius(toWorld, radius);
+    return {c.x - r, c.y - r, 2.f * r, 2.f * r};
+}
+
+Collider2D::ShapeKey CircleCollider2D::Key() const {
+    return {{radius, 0.f, offset.x, offset.y, dynamic ? 1.f : 0.f}};
+}
+
+}  // namespace eng
