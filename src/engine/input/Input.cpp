@@ -33,10 +33,9 @@ void Input::Dispatch() {
 }
 
 void Input::CancelAll() {
-    // The UI forgets its presses without a click; the world hears a release so gestures end.
+    // Both forget their touches without a click, a tap or a pick.
     ui_.CancelPointers();
-    for (const auto& [pointer, owner] : owners_)
-        if (owner == Owner::World) world_.OnPointer(PointerEvent{PointerEvent::Type::Up, pointer, last_});
+    world_.CancelPointers();
     owners_.clear();
 }
 

@@ -43,6 +43,8 @@ class TouchCamera final : public Component {
     [[nodiscard]] bool IsPinching() const { return mode_ == Mode::Pinch; }
     // Ends a glide at once.
     void StopMovement() { velocity_ = {0.f, 0.f}; }
+    // Forgets the touches in progress without a tap (focus lost, scene change).
+    void CancelGestures() { Reset(); }
     // Applies the zoom limits and the boundary now (after changing them from code).
     void ClampView();
     // Sets the zoom (clamped) keeping the world point under `screen` where it is.

@@ -301,4 +301,8 @@ std::vector<GameObject*> WorldSystem::RaycastAll(glm::vec2 screen) const {
     return cam ? OverlapPointAll(cam->ScreenToWorld(screen)) : std::vector<GameObject*>{};
 }
 
+void WorldSystem::CancelPointers() {
+    if (TouchCamera* touch = MainTouchCamera()) touch->CancelGestures();
+}
+
 }  // namespace eng

@@ -47,6 +47,8 @@ class WorldSystem {
     [[nodiscard]] Camera* MainCamera() const;
     // The main camera's TouchCamera when it is on, or null.
     [[nodiscard]] TouchCamera* MainTouchCamera() const;
+    // Drops every touch in progress without a tap or a pick.
+    void CancelPointers();
     // Rebuilds the collider index before the next pick, for code that moves colliders and picks
     // within one frame.
     void InvalidateColliders() { ++colliderVersion_; }
