@@ -1,0 +1,100 @@
+#include "core/LevelCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace trove {
+namespace {
+
+std::string Fixture(const std::string& name) {
+    return std::string(TROVE_TEST_DATA) + "/levels/" + name;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\n";
+    return s;
+}
+
+TEST(LevelCheck, TheSmallValidLevelPasses) {
+    EXPECT_EQ(Join(CheckLevelFile(Fixture("valid.json"))), "");
+}
+
+// Each fixture breaks one rule; every line names the file, and the expected line is among them.
+TEST(LevelCheck, EachBrokenFixtureFailsWithItsLine) {
+    const struct {
+        const char* file;
+        const char* line;
+        size_t faults;
+    } cases[] = {
+        {"missing.json", "cannot read the file", 1},
+        {"not_json.json", "not JSON: ", 1},
+        {"missing_field.json", "missing field AreaHolder.areaProps.AreaObjNum", 1},
+        {"bad_reference.json", "\"Tiny Area 2/Shells/7\" names no hidden object", 1},
+        {"area_lists.json", "AreaHolder.areaProps.AreaPos has 1 entry for 2 areas", 1},
+        {"threshold_decrease.json", "AreaObjNum decreases at entry 1: 1 after 2", 1},
+        {"threshold_total.json", "AreaObjNum ends at 2 but the areas hold 3 hidden objects", 1},
+        {"outside_box.json",
+         "hidden object \"Key\" (Tiny Area 1/Keys/1) at (-3.00, 11.80) lies outside area 0's box", 1},
+        {"too_many_names.json", "the level has 41 distinct hidden-object names; the icon list holds 40", 1},
+        {"bad_sprite.json", "hidden object \"Shell\" (Tiny Area 2/Shells/0): sprite \"S\" is not an emoji",
+         1},
+        {"shared_key.json",
+         "hidden objects Tiny Area 1/Keys/0 and Tiny Area 1/More Keys/0 share the saved key \"Tiny Area "
+         "1_Key0_IsTaken\"",
+         1},
+        {"overlap.json",
+         "hidden object \"Key\" (Tiny Area 1/Keys/0) and hidden object \"Key\" (Tiny Area 1/Keys/1) overlap",
+         1},
+        {"no_tutorial_object.json", "no hidden object of area 0 is tagged \"HidddenObject\"", 1},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Fixture(c.file);
+        const std::vector<std::string> faults = CheckLevelFile(path);
+        EXPECT_EQ(faults.size(), c.faults) << c.file << ":\n" << Join(faults);
+        bool found = false;
+        for (const std::string& f : faults) {
+            EXPECT_EQ(f.rfind(path + ": ", 0), 0u) << f;
+            found = found || f.find(c.line) != std::string::npos;
+        }
+        EXPECT_TRUE(found) << c.file << " lacks \"" << c.line << "\" in:\n" << Join(faults);
+    }
+}
+
+TEST(LevelCheck, TheIconPoolAndTheSpriteTestAreOptions) {
+    CheckOptions options;
+    options.iconPoolSize = 1;
+    options.spriteAvailable = [](std::string_view s) { return s != "🦪"; };
+    const std::vector<std::string> faults = CheckLevelFile(Fixture("valid.json"), options);
+    ASSERT_EQ(faults.size(), 2u) << Join(faults);
+    EXPECT_NE(faults[0].find("2 distinct hidden-object names; the icon list holds 1"), std::string::npos);
+    EXPECT_NE(faults[1].find("frame: sprite \"🦪\" is not available"), std::string::npos);
+}
+
+TEST(LevelCheck, EmojiSprites) {
+    const struct {
+        const char* text;
+        bool emoji;
+    } cases[] = {
+        {"🔑", true},
+        {"⌛", true},
+        {"🕐", true},
+        {"☕", true},
+        {"🏖️", true},
+        {"", false},
+        {"K", false},
+        {"#️⃣", false},
+        {"\xF0\x9F", false},
+        {"\xC0\xAF", false},
+        {"\xED\xA0\x80", false},
+        {"\xF4\x90\x80\x80", false},
+        {"é", false},
+        {"🔑\xFF", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsEmojiSprite(c.text), c.emoji) << c.text;
+}
+
+}  // namespace
+}  // namespace trove

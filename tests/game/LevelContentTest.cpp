@@ -1,0 +1,109 @@
+// The shipped levels: every file passes the check, the catalogue's promises hold, and the
+// generator still makes exactly these files.
+
+#include "core/LevelAsset.h"
+#include "core/LevelCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace trove {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kLevels = fs::path(TROVE_ASSETS) / "levels";
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::map<std::string, fs::path> LevelFiles(const fs::path& dir) {
+    std::map<std::string, fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".json") files[e.path().stem().string()] = e.path();
+    return files;
+}
+
+TEST(LevelContent, EveryShippedLevelPassesTheCheck) {
+    const auto files = LevelFiles(kLevels);
+    ASSERT_FALSE(files.empty());
+    for (const auto& [stem, path] : files) {
+        const std::vector<std::string> faults = CheckLevelFile(path);
+        std::string all;
+        for (const std::string& f : faults) all += f + "\n";
+        EXPECT_TRUE(faults.empty()) << all;
+    }
+}
+
+TEST(LevelContent, RegularLevelsAndTheirVariantsKeepTheCataloguePromises) {
+    const auto files = LevelFiles(kLevels);
+    const char* order[] = {"CityBeach", "Island", "MiceWorld", "CutiePie", "CityPark", "Room"};
+    std::set<std::string> expected;
+    for (int i = 0; i < 6; ++i) {
+        expected.insert(order[i]);
+        if (i < 4) expected.insert(std::string(order[i]) + "_oldFirstLevel");
+    }
+    std::set<std::string> found;
+    for (const auto& entry : files) found.insert(entry.first);
+    EXPECT_EQ(found, expected);
+
+    std::map<std::string, std::string> variantText;
+    for (const std::string& stem : expected) {
+        const LevelParseResult r = ParseLevelText(Read(files.at(stem)));
+        ASSERT_TRUE(r.ok()) << stem << ": " << r.error();
+        const LevelAsset& level = r.value();
+        const std::string base = stem.substr(0, stem.find('_'));
+        EXPECT_EQ(level.LevelInfo.LevelName, base) << stem;
+        EXPECT_EQ(level.LevelInfo.gameMode, "Regular") << stem;
+        EXPECT_GE(level.AreaCount(), 3u) << stem;
+        EXPECT_LE(level.AreaCount(), 5u) << stem;
+        const int total = level.AreaHolder.areaProps.AreaObjNum.back();
+        EXPECT_GE(total, 40) << stem;
+        EXPECT_LE(total, 120) << stem;
+        // Either path list may serve the first level, and the chest tutorial starts at the 55th find.
+        if (base == "CityBeach") {
+            EXPECT_GE(total, 70) << stem;
+        }
+        // Keys of one file never collide with another's: group names start with the file's name.
+        for (const AreaGroupAsset& g : level.areas) EXPECT_EQ(g.name.rfind(stem + " Area ", 0), 0u) << g.name;
+        // The camera keeps to the portrait view's useful range.
+        EXPECT_GE(level.AreaHolder.minCamValue, 3.f);
+        EXPECT_LE(level.AreaHolder.maxCamValue, 12.f);
+        variantText[stem] = Read(files.at(stem));
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(variantText[order[i]], variantText[std::string(order[i]) + "_oldFirstLevel"]) << order[i];
+}
+
+TEST(LevelContent, TheGeneratorReproducesTheShippedFilesByteForByte) {
+    const fs::path out = fs::temp_directory_path() / ("trove-levelgen-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    const std::string cmd = std::string("'") + TROVE_LEVELGEN + "' '" + out.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const auto made = LevelFiles(out), shipped = LevelFiles(kLevels);
+    std::set<std::string> madeNames, shippedNames;
+    for (const auto& e : made) madeNames.insert(e.first);
+    for (const auto& e : shipped) shippedNames.insert(e.first);
+    EXPECT_EQ(madeNames, shippedNames);
+    for (const auto& [stem, path] : made) {
+        if (!shipped.count(stem)) continue;
+        EXPECT_TRUE(Read(path) == Read(shipped.at(stem))) << stem << " differs from the generator's output";
+    }
+    fs::remove_all(out);
+}
+
+}  // namespace
+}  // namespace trove

@@ -1,0 +1,201 @@
+// levelgen OUTDIR [--set regular|challenge|word|all]
+//
+// Writes the level files of assets/levels from the themes below. The output depends only on the
+// themes and their seeds: running it again reproduces the shipped files byte for byte.
+
+#include "levelgen/LevelWriter.h"
+#include "levelgen/PlacesIndoor.h"
+#include "levelgen/PlacesOutdoor.h"
+
+#include "core/LevelCheck.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using levelgen::Layout;
+using levelgen::Mood;
+using levelgen::Theme;
+using trove::RevealKind;
+
+// The regular levels (withCloudsLevelsPath, editor indices 0 to 5) and the variants that the
+// alternative path list (withCloudsLevelsPath_oldFirstLevel) serves for editor indices 0 to 3.
+std::vector<Theme> RegularThemes() {
+    auto t = [](std::string file, std::string level, std::string kind, uint64_t seed, std::vector<int> counts,
+                int kinds, std::string description) {
+        Theme th;
+        th.file = std::move(file);
+        th.level = std::move(level);
+        th.kind = std::move(kind);
+        th.seed = seed;
+        th.counts = std::move(counts);
+        th.kinds = kinds;
+        th.description = std::move(description);
+        return th;
+    };
+    std::vector<Theme> themes = {
+        t("CityBeach", "CityBeach", "beach", 1101, {24, 18, 20, 18}, 26,
+          "A sunny city beach below the skyline."),
+        t("Island", "Island", "island", 1202, {20, 13, 13, 13, 13}, 26,
+          "A green island with a smoking volcano."),
+        t("MiceWorld", "MiceWorld", "mice", 1303, {22, 20, 20}, 22, "The busy pantry where the mice live."),
+        t("CutiePie", "CutiePie", "sweets", 1404, {20, 16, 16, 16}, 24, "A pastel sweet shop full of cakes."),
+        t("CityPark", "CityPark", "park", 1505, {22, 17, 17, 17, 17}, 30,
+          "A leafy park with a pond and a fountain."),
+        t("Room", "Room", "room", 1606, {22, 18, 18, 18}, 28,
+          "A cosy home: living room, kitchen, bedroom, study."),
+    };
+    themes[1].layout = Layout::CentreOut;
+    std::vector<Theme> old = {
+        t("CityBeach_oldFirstLevel", "CityBeach", "beach", 2101, {26, 24, 22}, 24,
+          "The city beach at sunset."),
+        t("Island_oldFirstLevel", "Island", "island", 2202, {22, 19, 19}, 22,
+          "The island in the evening light."),
+        t("MiceWorld_oldFirstLevel", "MiceWorld", "mice", 2303, {18, 16, 16, 16}, 24,
+          "The mice's pantry at dusk."),
+        t("CutiePie_oldFirstLevel", "CutiePie", "sweets", 2404, {20, 17, 17}, 20,
+          "The sweet shop at closing time."),
+    };
+    for (Theme& th : old) {
+        th.reveal = RevealKind::Cover;
+        th.mood = Mood::Sunset;
+        if (th.kind == "island") th.layout = Layout::CentreOut;
+        themes.push_back(std::move(th));
+    }
+    return themes;
+}
+
+// Challenge levels play area 0 only, so they have one area; special ones burst when found.
+std::vector<Theme> ChallengeThemes() {
+    std::vector<Theme> themes;
+    const char* kinds[] = {"beach", "island", "mice", "sweets", "park", "room"};
+    for (int i = 0; i < 6; ++i) {
+        Theme hard;
+        hard.file = "Hard_" + std::to_string(i + 1);
+        hard.level = hard.file;
+        hard.kind = kinds[i];
+        hard.seed = 3000 + static_cast<uint64_t>(i);
+        hard.counts = {30};
+        hard.kinds = 15;
+        hard.gameMode = "Ch_Hard";
+        hard.description = "Find them all before the time runs out.";
+        themes.push_back(hard);
+        Theme special = hard;
+        special.file = "Special_" + std::to_string(i + 1);
+        special.level = special.file;
+        special.seed = 4000 + static_cast<uint64_t>(i);
+        special.counts = {20};
+        special.kinds = 10;
+        special.gameMode = "CH_Special";
+        special.popable = true;
+        themes.push_back(special);
+    }
+    return themes;
+}
+
+std::vector<Theme> WordThemes() {
+    std::vector<Theme> themes;
+    const char* kinds[] = {"park", "room", "beach", "sweets", "island", "mice"};
+    for (int i = 0; i < 10; ++i) {
+        Theme w;
+        w.file = "Word_" + std::to_string(i + 1);
+        w.level = w.file;
+        w.kind = kinds[i % 6];
+        w.seed = 5000 + static_cast<uint64_t>(i);
+        w.counts = {16, 14, 14};
+        w.kinds = 16;
+        w.relaxing = i % 3 == 2;
+        w.description = "A word level.";
+        themes.push_back(w);
+    }
+    return themes;
+}
+
+void BuildKind(levelgen::Scene& s) {
+    const std::string& k = s.theme.kind;
+    if (k == "beach") return levelgen::BuildBeach(s);
+    if (k == "island") return levelgen::BuildIsland(s);
+    if (k == "mice") return levelgen::BuildMice(s);
+    if (k == "sweets") return levelgen::BuildSweets(s);
+    if (k == "park") return levelgen::BuildPark(s);
+    if (k == "room") return levelgen::BuildRoom(s);
+    levelgen::Fail(s.theme.file + ": unknown kind " + k);
+}
+
+bool AllInFont(const trove::LevelAsset& level, std::string& bad) {
+    auto ok = [&](const std::string& e) {
+        if (levelgen::SingleEmojiInFont(e)) return true;
+        bad = e;
+        return false;
+    };
+    for (const trove::ArtLayerAsset& l : level.layers)
+        for (const trove::ArtItemAsset& it : l.items)
+            if (it.kind == trove::ArtKind::Glyph && !ok(it.emoji)) return false;
+    for (trove::ObjectRef ref : level.AllObjects()) {
+        const trove::HiddenObjectAsset& o = level.Object(ref);
+        if (!ok(o.sprite)) return false;
+        for (const std::string& f : o.frames)
+            if (!ok(f)) return false;
+    }
+    return true;
+}
+
+bool Emit(const Theme& theme, const std::filesystem::path& dir) {
+    levelgen::Scene scene(theme);
+    BuildKind(scene);
+    const trove::LevelAsset level = scene.Build();
+    const std::string text = levelgen::WriteLevel(level);
+    // What we write must read back as a level that passes every check.
+    const trove::LevelParseResult parsed = trove::ParseLevelText(text);
+    if (!parsed) {
+        std::cerr << "levelgen: " << theme.file << ": " << parsed.error() << "\n";
+        return false;
+    }
+    std::vector<std::string> faults = trove::CheckLevelAsset(parsed.value());
+    if (std::string bad; !AllInFont(parsed.value(), bad))
+        faults.push_back("emoji " + bad + " is not in the font");
+    for (const std::string& f : faults) std::cerr << "levelgen: " << theme.file << ": " << f << "\n";
+    if (!faults.empty()) return false;
+    const std::filesystem::path file = dir / (theme.file + ".json");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) {
+        std::cerr << "levelgen: cannot write " << file << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string set = "regular";
+    std::filesystem::path dir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--set" && i + 1 < argc)
+            set = argv[++i];
+        else if (dir.empty() && arg.rfind("--", 0) != 0)
+            dir = arg;
+        else
+            dir.clear(), i = argc;
+    }
+    if (dir.empty() || (set != "regular" && set != "challenge" && set != "word" && set != "all")) {
+        std::cerr << "usage: levelgen OUTDIR [--set regular|challenge|word|all]\n";
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::vector<Theme> themes;
+    auto add = [&](std::vector<Theme> more) { themes.insert(themes.end(), more.begin(), more.end()); };
+    if (set == "regular" || set == "all") add(RegularThemes());
+    if (set == "challenge" || set == "all") add(ChallengeThemes());
+    if (set == "word" || set == "all") add(WordThemes());
+    bool ok = true;
+    for (const Theme& theme : themes) ok = Emit(theme, dir) && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,614 @@
+#pragma once
+
+// The machinery every scene kind shares: the world and its area strips, art layers, decor that is
+// scattered by zone, hidden objects tucked among the decor, the reveal covers, and the assembly of
+// the level model. The kinds themselves (Kinds.h) only say what a place looks like.
+
+#include "Emoji.h"
+#include "Random.h"
+
+#include "core/LevelAsset.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace levelgen {
+
+// NOTE: the order of function arguments is unspecified, so every random draw here is its own
+// statement (or sits in a braced list, which runs left to right): otherwise two compilers would
+// write different levels from one seed.
+
+using trove::LevelColor;
+
+struct V {
+    double x = 0, y = 0;
+};
+inline V operator+(V a, V b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline V operator-(V a, V b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline V operator*(V a, double k) {
+    return {a.x * k, a.y * k};
+}
+inline double Dist(V a, V b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+}
+inline V Snap(V p) {
+    return {Q(p.x), Q(p.y)};
+}
+inline glm::vec2 G(V p) {
+    return {static_cast<float>(Q(p.x)), static_cast<float>(Q(p.y))};
+}
+
+[[noreturn]] inline void Fail(const std::string& why) {
+    std::fprintf(stderr, "levelgen: %s\n", why.c_str());
+    std::exit(1);
+}
+
+inline LevelColor Hex(const char* s) {
+    std::optional<LevelColor> c = trove::ParseLevelColor(s);
+    if (!c) Fail(std::string("bad colour ") + s);
+    return *c;
+}
+inline uint8_t Byte(double v) {
+    return static_cast<uint8_t>(Clamp(static_cast<double>(RoundToInt(v)), 0, 255));
+}
+inline LevelColor Mix(LevelColor a, LevelColor b, double t) {
+    return {Byte(a.r + (b.r - a.r) * t), Byte(a.g + (b.g - a.g) * t), Byte(a.b + (b.b - a.b) * t),
+            Byte(a.a + (b.a - a.a) * t)};
+}
+inline LevelColor Shade(LevelColor c, double f) {
+    return {Byte(c.r * f), Byte(c.g * f), Byte(c.b * f), c.a};
+}
+inline LevelColor Lighten(LevelColor c, double t) {
+    return Mix(c, LevelColor{255, 255, 255, c.a}, t);
+}
+inline LevelColor WithAlpha(LevelColor c, int a) {
+    return {c.r, c.g, c.b, static_cast<uint8_t>(a)};
+}
+
+enum class Layout { Strips, CentreOut };
+enum class Mood { Day, Sunset };
+
+// A short description of one level file; the scene kind does the rest.
+struct Theme {
+    std::string file;   // output stem, also the root object's name
+    std::string level;  // LevelInfo.LevelName
+    std::string kind;   // beach, island, mice, sweets, park, room
+    std::string description;
+    uint64_t seed = 1;
+    std::vector<int> counts;  // hidden objects per area
+    int kinds = 20;           // distinct hidden-object names
+    trove::RevealKind reveal = trove::RevealKind::Clouds;
+    Mood mood = Mood::Day;
+    Layout layout = Layout::Strips;
+    std::string gameMode = "Regular";
+    bool relaxing = false;
+    bool popable = false;
+};
+
+struct Region {
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    [[nodiscard]] V Center() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
+    [[nodiscard]] double Width() const { return x1 - x0; }
+    [[nodiscard]] bool Contains(V p, double margin) const {
+        return p.x >= x0 + margin && p.x <= x1 - margin && p.y >= y0 + margin && p.y <= y1 - margin;
+    }
+};
+
+struct Pick {
+    const char* emoji;
+    double weight;
+    double smin, smax;  // glyph height range, world units
+    double rot = 8;     // rotation jitter, degrees either way
+};
+
+struct Zone {
+    std::vector<Pick> decor;
+    double fill = 0.5;            // chance that one grid cell gets a glyph
+    bool hidden = true;           // hidden objects may sit here
+    std::vector<Pick> occluders;  // foreground glyphs that may overlap an object's edge
+    LevelColor tint{};
+};
+
+enum LayerId : size_t { kSky, kFar, kGround, kDetail, kDecor, kForeground, kAmbience, kLayerCount };
+
+class Scene {
+  public:
+    explicit Scene(const Theme& theme) : theme(theme), rng(theme.seed, 7) {
+        const size_t n = theme.counts.size();
+        if (n == 0) Fail(theme.file + ": no areas");
+        static const double widths[] = {0, 20, 28, 36, 40, 48, 56};
+        W = widths[std::min<size_t>(n, 6)];
+        H = 24;
+        Layout();
+        static const char* names[] = {"Sky", "Far", "Ground", "Details", "Decor", "Foreground", "Ambience"};
+        static const int orders[] = {-100, -80, -60, -45, -20, 40, 50};
+        for (size_t i = 0; i < kLayerCount; ++i) layers_.push_back({names[i], orders[i], {}});
+    }
+
+    const Theme& theme;
+    Pcg32 rng;
+    double W = 40, H = 24;
+    std::vector<Region> regions;  // the ground each area opens
+    std::vector<Region> boxes;    // pan boxes: every region opened so far
+    std::function<int(V)> zoneAt = [](V) { return -1; };
+    std::vector<Zone> zones;
+
+    [[nodiscard]] Region World() const { return {-W / 2, W / 2, -H / 2, H / 2}; }
+    [[nodiscard]] bool Sunset() const { return theme.mood == Mood::Sunset; }
+
+    // Picks the level's hidden kinds from `pool` before any decor exists, so decor never shows a
+    // glyph the player is asked to find.
+    void ChooseKinds(std::vector<const char*> pool) {
+        std::vector<const Kind*> kinds;
+        for (const char* name : pool) kinds.push_back(&KindNamed(name));
+        rng.Shuffle(kinds);
+        if (static_cast<int>(kinds.size()) < theme.kinds) Fail(theme.file + ": the kind pool is too small");
+        kinds.resize(static_cast<size_t>(theme.kinds));
+        kinds_ = kinds;
+        for (const Kind* k : kinds_) {
+            reserved_.insert(k->emoji);
+            for (const char* f : k->frames) reserved_.insert(f);
+        }
+    }
+
+    [[nodiscard]] bool Reserved(const std::string& emoji) const { return reserved_.count(emoji) > 0; }
+
+    // --- shapes ---------------------------------------------------------------------------
+    trove::ArtItemAsset& Add(size_t layer, trove::ArtItemAsset item) {
+        layers_[layer].items.push_back(std::move(item));
+        return layers_[layer].items.back();
+    }
+    trove::ArtItemAsset& Gradient(size_t layer, Region r, LevelColor top, LevelColor bottom) {
+        trove::ArtItemAsset it;
+        it.kind = trove::ArtKind::Gradient;
+        it.center = G(r.Center());
+        it.size = G({r.x1 - r.x0, r.y1 - r.y0});
+        it.fill = top;
+        it.fill2 = bottom;
+        return Add(layer, it);
+    }
+    trove::ArtItemAsset& Rect(size_t layer, V c, V size, LevelColor fill, double rot = 0, double radius = 0) {
+        trove::ArtItemAsset it;
+        it.kind = trove::ArtKind::Rect;
+        it.center = G(c);
+        it.size = G(size);
+        it.rotation = static_cast<float>(Q(rot));
+        it.radius = static_cast<float>(Q(radius));
+        it.fill = fill;
+        return Add(layer, it);
+    }
+    trove::ArtItemAsset& Ellipse(size_t layer, V c, V size, LevelColor fill, double rot = 0) {
+        trove::ArtItemAsset it;
+        it.kind = trove::ArtKind::Ellipse;
+        it.center = G(c);
+        it.size = G(size);
+        it.rotation = static_cast<float>(Q(rot));
+        it.fill = fill;
+        return Add(layer, it);
+    }
+    trove::ArtItemAsset& Polygon(size_t layer, const std::vector<V>& pts, LevelColor fill) {
+        trove::ArtItemAsset it;
+        it.kind = trove::ArtKind::Polygon;
+        for (V p : pts) it.points.push_back(G(p));
+        it.fill = fill;
+        return Add(layer, it);
+    }
+    trove::ArtItemAsset& Path(size_t layer, const std::vector<V>& pts, double width, LevelColor color) {
+        trove::ArtItemAsset it;
+        it.kind = trove::ArtKind::Path;
+        for (V p : pts) it.points.push_back(G(p));
+        it.width = static_cast<float>(Q(width));
+        it.fill = color;
+        return Add(layer, it);
+    }
+    static trove::ArtItemAsset& Border(trove::ArtItemAsset& it, double width, LevelColor color) {
+        it.border = static_cast<float>(Q(width));
+        it.borderColor = color;
+        return it;
+    }
+    static trove::ArtItemAsset& Fill2(trove::ArtItemAsset& it, LevelColor bottom) {
+        it.fill2 = bottom;
+        return it;
+    }
+
+    // Points along y = base + amp * sin(x * 2pi / wavelength + phase), from x0 to x1.
+    static std::vector<V> Wave(double x0, double x1, double base, double amp, double wavelength, double phase,
+                               double step = 0.5) {
+        std::vector<V> pts;
+        for (double x = x0;; x += step) {
+            if (x > x1) x = x1;
+            pts.push_back({x, base + amp * Sin(x * 2 * kPi / wavelength + phase)});
+            if (x >= x1) break;
+        }
+        return pts;
+    }
+    // A closed blob around c: radius r * (1 + wobble) scaled by (sx, sy).
+    std::vector<V> Blob(V c, double r, double sx, double sy, int n, double wobble) {
+        const double p1 = rng.Range(0, 2 * kPi), p2 = rng.Range(0, 2 * kPi);
+        std::vector<V> pts;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * kPi * i / n;
+            const double k = r * (1 + wobble * Sin(3 * a + p1) + wobble * 0.6 * Sin(5 * a + p2));
+            pts.push_back({c.x + Cos(a) * k * sx, c.y + Sin(a) * k * sy});
+        }
+        return pts;
+    }
+    static bool InPolygon(const std::vector<V>& poly, V p) {
+        bool in = false;
+        for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+            if ((poly[i].y > p.y) != (poly[j].y > p.y) &&
+                p.x < (poly[j].x - poly[i].x) * (p.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
+                in = !in;
+        }
+        return in;
+    }
+
+    // --- glyphs ---------------------------------------------------------------------------
+    // A placed glyph. `fixed` ones (features) are never thinned out around hidden objects;
+    // `anchor` ones are places a hidden object may be tucked beside.
+    bool Glyph(size_t layer, const char* emoji, V pos, double scale, double rot = 0, bool flip = false,
+               LevelColor tint = {}, bool fixed = true, bool anchor = true) {
+        if (Reserved(emoji)) return false;
+        glyphs_.push_back(
+            {emoji, Snap(pos), Q(scale), Q(rot), flip, tint, HueOf(emoji), layer, fixed, anchor, true});
+        return true;
+    }
+
+    // A pick by weight, skipping reserved glyphs; points into `picks`, so keep it alive.
+    const Pick* Choose(std::vector<Pick>&&) = delete;
+    const Pick* Choose(const std::vector<Pick>& picks) {
+        double sum = 0;
+        for (const Pick& p : picks)
+            if (!Reserved(p.emoji)) sum += p.weight;
+        if (sum <= 0) return nullptr;
+        double r = rng.Unit() * sum;
+        for (const Pick& p : picks) {
+            if (Reserved(p.emoji)) continue;
+            if (r < p.weight) return &p;
+            r -= p.weight;
+        }
+        for (auto it = picks.rbegin(); it != picks.rend(); ++it)
+            if (!Reserved(it->emoji)) return &*it;
+        return nullptr;
+    }
+
+    void Place(const Pick& p, V pos, size_t layer, LevelColor tint, bool fixed = false) {
+        const double scale = rng.Range(p.smin, p.smax), rot = rng.Range(-p.rot, p.rot);
+        Glyph(layer, p.emoji, pos, scale, rot, rng.Chance(0.5), tint, fixed);
+    }
+
+    // Decor over the whole world on a jittered grid, each cell by the zone under it.
+    void Scatter(double cell, Region r) {
+        const int nx = static_cast<int>((r.x1 - r.x0) / cell), ny = static_cast<int>((r.y1 - r.y0) / cell);
+        for (int gy = 0; gy < ny; ++gy) {
+            for (int gx = 0; gx < nx; ++gx) {
+                const V p{r.x0 + (gx + rng.Range(0.1, 0.9)) * cell, r.y0 + (gy + rng.Range(0.1, 0.9)) * cell};
+                const int z = zoneAt(p);
+                const double roll = rng.Unit();
+                if (z < 0 || roll >= zones[static_cast<size_t>(z)].fill) continue;
+                if (const Pick* pick = Choose(zones[static_cast<size_t>(z)].decor))
+                    Place(*pick, p, kDecor, zones[static_cast<size_t>(z)].tint);
+            }
+        }
+    }
+    void Scatter(double cell) { Scatter(cell, World()); }
+
+    // A dense patch of decor: `n` glyphs within `radius` of `c` (an ellipse when ry differs).
+    void Cluster(V c, double rx, double ry, const std::vector<Pick>& picks, int n, size_t layer = kDecor,
+                 LevelColor tint = {}) {
+        for (int i = 0; i < n; ++i) {
+            V p;
+            do {
+                p = {rng.Range(-1, 1), rng.Range(-1, 1)};
+            } while (p.x * p.x + p.y * p.y > 1);
+            if (const Pick* pick = Choose(picks)) Place(*pick, {c.x + p.x * rx, c.y + p.y * ry}, layer, tint);
+        }
+    }
+
+    // Glyphs that drift over everything (birds, bubbles); kept clear of every hidden object.
+    void Ambience(const std::vector<Pick>& picks, int n, Region r) {
+        for (int i = 0, tries = 0; i < n && tries < n * 40; ++tries) {
+            const Pick* pick = Choose(picks);
+            if (!pick) return;
+            const V p{rng.Range(r.x0 + 0.6, r.x1 - 0.6), rng.Range(r.y0 + 0.6, r.y1 - 0.6)};
+            const double s = rng.Range(pick->smin, pick->smax);
+            if (!ClearOfHidden(p, s * 0.5 + 0.15)) continue;
+            const double rot = rng.Range(-pick->rot, pick->rot);
+            Glyph(kAmbience, pick->emoji, p, s, rot, rng.Chance(0.5), {}, true, false);
+            ++i;
+        }
+    }
+
+    // --- hidden objects -------------------------------------------------------------------
+    void PlaceHidden() {
+        int total = 0;
+        for (int c : theme.counts) total += c;
+        // Every kind at least twice, the rest spread at random, then dealt to the areas in turn.
+        std::vector<const Kind*> bag;
+        for (int i = 0; i < total; ++i) bag.push_back(kinds_[static_cast<size_t>(i) % kinds_.size()]);
+        rng.Shuffle(bag);
+        size_t next = 0;
+        for (size_t a = 0; a < regions.size(); ++a) {
+            for (int i = 0; i < theme.counts[a]; ++i) {
+                const Kind* kind = bag[next++];
+                const bool tutorial = a == 0 && i == 0;
+                if (!PlaceOne(kind, a, tutorial)) Fail(theme.file + ": no room for a " + kind->name);
+            }
+        }
+        ThinDecor();
+        Occlude();
+    }
+
+    [[nodiscard]] bool ClearOfHidden(V p, double r) const {
+        for (const Hidden& h : hidden_)
+            if (Dist(p, h.pos) < r + h.scale * trove::kTapRadiusPerScale) return false;
+        return true;
+    }
+
+    // The model of the whole level; call once, after PlaceHidden and any ambience.
+    trove::LevelAsset Build();
+
+    LevelColor background = Hex("#87ceeb");
+    LevelColor cloudColor = Hex("#ffffff");
+    LevelColor coverColor = Hex("#e8eef3");
+    double minCam = 4, maxCam = 12;
+
+  private:
+    struct PlacedGlyph {
+        std::string emoji;
+        V pos;
+        double scale, rot;
+        bool flip;
+        LevelColor tint;
+        Hue hue;
+        size_t layer;
+        bool fixed, anchor, alive;
+    };
+    struct Hidden {
+        const Kind* kind;
+        V pos;
+        double scale, rot;
+        bool flip;
+        size_t area;
+        bool tutorial;
+    };
+
+    void Layout() {
+        const size_t n = theme.counts.size();
+        const double first = n == 1 ? W : 16;
+        if (theme.layout == Layout::Strips || n < 3) {
+            const double rest = n > 1 ? (W - first) / static_cast<double>(n - 1) : 0;
+            double x = -W / 2;
+            for (size_t i = 0; i < n; ++i) {
+                const double w = i == 0 ? first : rest;
+                regions.push_back({x, x + w, -H / 2, H / 2});
+                x += w;
+            }
+        } else {
+            const size_t right = n / 2, left = (n - 1) / 2;
+            const double side = (W - first) / 2;
+            regions.push_back({-first / 2, first / 2, -H / 2, H / 2});
+            double xr = first / 2, xl = -first / 2;
+            for (size_t i = 1; i < n; ++i) {
+                if (i % 2 == 1) {
+                    const double w = side / static_cast<double>(right);
+                    regions.push_back({xr, xr + w, -H / 2, H / 2});
+                    xr += w;
+                } else {
+                    const double w = side / static_cast<double>(left);
+                    regions.push_back({xl - w, xl, -H / 2, H / 2});
+                    xl -= w;
+                }
+            }
+        }
+        Region box = regions[0];
+        for (const Region& r : regions) {
+            box = {std::min(box.x0, r.x0), std::max(box.x1, r.x1), -H / 2, H / 2};
+            boxes.push_back(box);
+        }
+    }
+
+    bool Fits(V p, double r, size_t area) const {
+        if (!regions[area].Contains(p, r + 0.15)) return false;
+        const int z = zoneAt(p);
+        if (z < 0 || !zones[static_cast<size_t>(z)].hidden) return false;
+        for (const Hidden& h : hidden_)
+            if (Dist(p, h.pos) < 1.2 * (r + h.scale * trove::kTapRadiusPerScale) + 0.05) return false;
+        return true;
+    }
+
+    bool PlaceOne(const Kind* kind, size_t area, bool tutorial) {
+        auto commit = [&](V p, double s) {
+            hidden_.push_back({kind, Snap(p), Q(s), tutorial ? 0.0 : Q(rng.Range(-30, 30)),
+                               !tutorial && rng.Chance(0.4), area, tutorial});
+            return true;
+        };
+        if (tutorial) {
+            // The first-level hint points at this one: near the home view, upright, clear of clutter.
+            const V home = regions[0].Center();
+            for (int t = 0; t < 400; ++t) {
+                const V p{home.x + rng.Range(-2.5, 2.5), home.y + rng.Range(-3, 1)};
+                if (Fits(p, 0.45, area)) return commit(p, 0.9);
+            }
+        }
+        std::vector<size_t> anchors, matching;
+        for (size_t i = 0; i < glyphs_.size(); ++i) {
+            const PlacedGlyph& g = glyphs_[i];
+            if (!g.anchor || (g.layer != kDecor && g.layer != kDetail) || !regions[area].Contains(g.pos, 0.3))
+                continue;
+            anchors.push_back(i);
+            if (g.hue == kind->hue) matching.push_back(i);
+        }
+        for (int t = 0; t < 240; ++t) {
+            const std::vector<size_t>& pool = (t < 120 && !matching.empty()) ? matching : anchors;
+            if (pool.empty()) break;
+            const PlacedGlyph& g = glyphs_[rng.Pick(pool)];
+            const double s =
+                g.scale > 1.6 ? rng.Range(0.55, 0.85) : Clamp(g.scale * rng.Range(0.75, 1.1), 0.55, 0.95);
+            const double r = s * trove::kTapRadiusPerScale, gr = g.scale * 0.5;
+            const double a = rng.Range(0, 2 * kPi);
+            const double d = g.scale > 1.6 ? rng.Range(0, 0.6) * gr : rng.Range(0.4, 0.8) * (gr + r);
+            const V p{g.pos.x + Cos(a) * d, g.pos.y + Sin(a) * d};
+            if (Fits(p, r, area)) return commit(p, s);
+        }
+        const Region& reg = regions[area];
+        for (int t = 0; t < 2000; ++t) {
+            const double s = t < 1000 ? rng.Range(0.55, 0.85) : 0.5;
+            const V p{rng.Range(reg.x0, reg.x1), rng.Range(reg.y0, reg.y1)};
+            if (Fits(p, s * trove::kTapRadiusPerScale, area)) return commit(p, s);
+        }
+        return false;
+    }
+
+    // Small decor right under an object's centre only makes a muddle; let the object have it.
+    void ThinDecor() {
+        for (PlacedGlyph& g : glyphs_) {
+            if (g.fixed || g.layer != kDecor) continue;
+            for (const Hidden& h : hidden_) {
+                const double limit = h.tutorial ? 0.5 * g.scale + 0.6 : 0.3 * (g.scale * 0.5 + h.scale * 0.5);
+                if (Dist(g.pos, h.pos) < limit) g.alive = false;
+            }
+        }
+    }
+
+    // Some objects get a foreground glyph over one edge, never over another object's centre.
+    void Occlude() {
+        for (const Hidden& h : hidden_) {
+            if (h.tutorial || !rng.Chance(0.3)) continue;
+            const int z = zoneAt(h.pos);
+            if (z < 0) continue;
+            const Pick* pick = Choose(zones[static_cast<size_t>(z)].occluders);
+            if (!pick) continue;
+            const double r = h.scale * 0.5;
+            for (int t = 0; t < 8; ++t) {
+                const double s = Clamp(h.scale * rng.Range(0.8, 1.2), pick->smin, pick->smax);
+                const double a = rng.Range(0, 2 * kPi);
+                const double d = rng.Range(0.85, 1.05) * (r + s * 0.5);
+                const V p{h.pos.x + Cos(a) * d, h.pos.y + Sin(a) * d};
+                bool clear = true;
+                for (const Hidden& o : hidden_)
+                    if (&o != &h && Dist(p, o.pos) < 0.95 * (s * 0.5 + o.scale * 0.5)) clear = false;
+                if (!clear) continue;
+                const double rot = rng.Range(-pick->rot, pick->rot);
+                Glyph(kForeground, pick->emoji, p, s, rot, rng.Chance(0.5),
+                      zones[static_cast<size_t>(z)].tint, true, false);
+                break;
+            }
+        }
+    }
+
+    std::vector<trove::ArtLayerAsset> layers_;
+    std::vector<PlacedGlyph> glyphs_;
+    std::vector<const Kind*> kinds_;
+    std::set<std::string> reserved_;
+    std::vector<Hidden> hidden_;
+};
+
+inline trove::LevelAsset Scene::Build() {
+    trove::LevelAsset level;
+    level.name = theme.file;
+    level.worldSize = G({W, H});
+    level.background = background;
+    level.LevelInfo = {theme.gameMode, false, theme.level, theme.description};
+    trove::AreaHolderAsset& h = level.AreaHolder;
+    h.isRelaxingLevel = theme.relaxing;
+    h.minCamValue = static_cast<float>(minCam);
+    h.maxCamValue = static_cast<float>(maxCam);
+    h.Plane = layers_[kAmbience].name;
+    h.MagnifyingCircle = {"MagnifyingCircle", 1.1f, 0.12f, Hex("#fff3b0")};
+    h.TutorailBG = {"TutorailBG", LevelColor{0, 0, 0, 180}};
+    for (const Hidden& o : hidden_)
+        if (o.tutorial)
+            h.tutorailmask = {"tutorailmask", G(o.pos), static_cast<float>(Q(o.scale * 0.5 * 1.6 + 0.35))};
+    trove::AreaPropsAsset& props = h.areaProps;
+    props.isPopable = theme.popable;
+
+    int running = 0;
+    for (size_t a = 0; a < regions.size(); ++a) {
+        trove::AreaGroupAsset group;
+        group.name = theme.file + " Area " + std::to_string(a + 1);
+        std::map<const Kind*, size_t> parentOf;
+        trove::AreaColliderAsset box;
+        for (const Hidden& o : hidden_) {
+            if (o.area != a) continue;
+            auto [it, fresh] = parentOf.emplace(o.kind, group.parents.size());
+            if (fresh) group.parents.push_back({PluralOf(*o.kind), {}});
+            trove::ParentGroupAsset& parent = group.parents[it->second];
+            trove::HiddenObjectAsset obj;
+            obj.name = o.kind->name;
+            obj.sprite = o.kind->emoji;
+            obj.position = G(o.pos);
+            obj.scale = static_cast<float>(o.scale);
+            obj.rotation = static_cast<float>(o.rot);
+            obj.flipX = o.flip;
+            obj.tag = std::string(o.tutorial ? trove::kHiddenObjectTag : trove::kUntaggedTag);
+            for (const char* f : o.kind->frames) obj.frames.push_back(f);
+            box.AreaFindableObjects.push_back(group.name + "/" + parent.name + "/" +
+                                              std::to_string(parent.objects.size()));
+            parent.objects.push_back(std::move(obj));
+            ++running;
+        }
+        level.areas.push_back(std::move(group));
+
+        const Region& reg = regions[a];
+        props.AreaPos.push_back({"AreaPos " + std::to_string(a + 1), G(reg.Center())});
+        props.AreaObjNum.push_back(running);
+        box.name = "Area Box " + std::to_string(a + 1);
+        box.center = G(boxes[a].Center());
+        box.size = G({boxes[a].x1 - boxes[a].x0, boxes[a].y1 - boxes[a].y0});
+
+        // The cover leaves away from the ground already open: up for the first area, outwards
+        // for the others.
+        trove::RevealAsset& rv = box.reveal;
+        rv.kind = theme.reveal;
+        rv.center = G(reg.Center());
+        rv.size = G({reg.x1 - reg.x0, reg.y1 - reg.y0});
+        const double side = reg.Center().x >= 0 ? 1 : -1;
+        rv.drift = a == 0 ? G({0, 16}) : G({side * 14, 0});
+        rv.duration = rv.kind == trove::RevealKind::Clouds ? 2.5f : 1.8f;
+        rv.color = rv.kind == trove::RevealKind::Clouds ? cloudColor : coverColor;
+        if (rv.kind == trove::RevealKind::Clouds) {
+            const double step = 2.4;
+            for (double y = reg.y0 - 0.4; y <= reg.y1 + 0.4; y += step)
+                for (double x = reg.x0 - 0.4; x <= reg.x1 + 0.4; x += step)
+                    rv.puffs.push_back({G({x + rng.Range(-0.6, 0.6), y + rng.Range(-0.6, 0.6)}),
+                                        static_cast<float>(Q(rng.Range(1.6, 2.4)))});
+        }
+        props.areaColliders.push_back(std::move(box));
+    }
+
+    level.layers = layers_;
+    for (size_t l = 0; l < kLayerCount; ++l) {
+        std::vector<const PlacedGlyph*> list;
+        for (const PlacedGlyph& g : glyphs_)
+            if (g.alive && g.layer == l) list.push_back(&g);
+        // Farther (higher) things first, so nearer ones overlap them.
+        std::stable_sort(list.begin(), list.end(),
+                         [](const PlacedGlyph* a, const PlacedGlyph* b) { return a->pos.y > b->pos.y; });
+        for (const PlacedGlyph* g : list) {
+            trove::ArtItemAsset it;
+            it.kind = trove::ArtKind::Glyph;
+            it.emoji = g->emoji;
+            it.center = G(g->pos);
+            it.scale = static_cast<float>(g->scale);
+            it.rotation = static_cast<float>(g->rot);
+            it.flipX = g->flip;
+            it.tint = g->tint;
+            level.layers[l].items.push_back(std::move(it));
+        }
+    }
+    return level;
+}
+
+}  // namespace levelgen
