@@ -1,0 +1,57 @@
+#include "game/economy/GameCurrencyHandler.h"
+
+#include "engine/Engine.h"
+#include "engine/prefs/SettingsStore.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameData.h"
+#include "game/core/GamePlayerPrefKeys.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace trove {
+
+void GameCurrencyHandler::Awake() {
+    instance = this;
+    Coins = ReadCoins();
+    Update_.Add([this] { UpdateUI(); });
+}
+
+void GameCurrencyHandler::Start() {
+    Update_.Invoke();
+}
+
+void GameCurrencyHandler::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// Through GameData when the scene has one; the same key straight from the store otherwise, so a
+// screen without it still counts right.
+int GameCurrencyHandler::ReadCoins() const {
+    if (GameData::instance) return GameData::instance->GetCoins();
+    return GetEngine().Settings().GetInt(GamePlayerPrefKeys::Coins, 0);
+}
+
+void GameCurrencyHandler::WriteCoins(int value) {
+    if (GameData::instance)
+        GameData::instance->SetCoins(value);
+    else
+        GetEngine().Settings().SetInt(GamePlayerPrefKeys::Coins, value);
+}
+
+void GameCurrencyHandler::AddToCoins(int amount) {
+    Coins = ReadCoins();
+    const int64_t sum = static_cast<int64_t>(Coins) + amount;
+    Coins = static_cast<int>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int>::max()));
+    WriteCoins(Coins);
+    UpdateUI();
+}
+
+void GameCurrencyHandler::UpdateUI() {
+    Coins = ReadCoins();
+    if (eng::ui::Text* text = CoinText.Resolve()) text->SetText(std::to_string(Coins));
+}
+
+}  // namespace trove

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace eng {
+class Engine;
+class SettingsStore;
+}  // namespace eng
+
+namespace trove {
+
+// The component that draws the badge counts of the compass, magnifier and timer buttons from the
+// saved counts (the level's compass controller). Rewards and offers find it in the loaded scenes,
+// so a grant made on a screen without a level still changes the saved count and simply redraws
+// nothing.
+class PowerUpCounterDisplay {
+  public:
+    virtual ~PowerUpCounterDisplay() = default;
+    virtual void UpdatePowerUpUiiStatus() = 0;
+};
+
+// Calls UpdatePowerUpUiiStatus on the first display in the loaded scenes (inactive ones
+// included); false when there is none.
+bool RefreshPowerUpCounters(eng::Engine& engine);
+
+// The saved count of a power-up ("COMPASS", "MAGNIFIER", "TIMER"); a missing key reads as 0.
+[[nodiscard]] int PowerUpCount(const eng::SettingsStore& store, const std::string& key);
+// What a power-up button does first: with at least one unit saved, takes exactly one and returns
+// true; with none, spends nothing and returns false (the caller then opens the rewarded offer).
+[[nodiscard]] bool TrySpendPowerUp(eng::SettingsStore& store, const std::string& key);
+// Adds `amount` to a saved count (read, add, write back), never going below 0 or past the int range.
+void AddToSavedCount(eng::SettingsStore& store, const std::string& key, int amount);
+
+}  // namespace trove
