@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/scenes/AppConfig.h"
+#include "game/scenes/LevelHud.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
 
@@ -81,6 +82,7 @@ void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
     UIManagerTrove& ui = scene.CreateObject("UIManagerTrove").AddComponent<UIManagerTrove>();
     eng::GameObject& canvas = eng::ui::CreateCanvas(scene, "HomeCanvas");
     BuildHome(scene, canvas, config, ui, steps);
+    BuildLevelHud(scene, ui, &steps);
 }
 
 }  // namespace trove

@@ -1,0 +1,47 @@
+#include "game/play/LevelCompleteManager.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "game/core/GameData.h"
+#include "game/core/GameManager.h"
+#include "game/play/PlayContext.h"
+#include "game/shell/CurrencyAnimationHandler.h"
+#include "game/shell/SoundsManager.h"
+
+#include <exception>
+
+namespace trove {
+
+void LevelCompleteManager::LevelComplete(float time) {
+    StopCoroutine(LevelCompleteCor);
+    LevelCompleteCor = StartCoroutine(DelayLevelComplete(time));
+    // NOTE: the attribution event "LevelComplete" + N goes out here once the ads layer exists.
+    eng::LogInfo("LevelCompleteManager: LevelComplete{}", play::LevelNumber(GetEngine()));
+}
+
+eng::Routine LevelCompleteManager::DelayLevelComplete(float time) {
+    co_await eng::Wait(time);
+    GameManager* gm = GameManager::instance;
+    if (!gm || !gm->IsGamePlayState()) co_return;
+    try {
+        gm->SetLevelCompleteState();
+        if (GameData* data = GameData::instance) data->SetLevelAttemptRate(1);
+        levelCompleteFuncEvent.Invoke();
+        cues::LevelComplete(GetEngine());
+        // No coins are added here: every find has paid its own. The shower only shows them land.
+        CurrencyAnimationHandler* shower = CurrencyAnimationHandler::instance;
+        eng::GameObject* start = coinShowerStart.Resolve();
+        if (shower && start)
+            shower->RunGemAnimation(eng::ui::RectOf(*start).ScreenPosition(), {0.f, 0.f}, {1.f, 1.f},
+                                    {1.f, 1.f});
+    } catch (const std::exception& e) {
+        eng::LogError("LevelCompleteManager: level complete failed: {}", e.what());
+    } catch (...) {
+        eng::LogError("LevelCompleteManager: level complete failed");
+    }
+}
+
+}  // namespace trove

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/Signal.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace trove {
+
+class RandomizeChest;
+
+// Turns "every object found" into the level-complete state once the last find's feedback has had
+// time to play, and tells the UI to show the result. A player who left the level meanwhile gets
+// nothing. One completion at a time: a new call replaces the one waiting.
+class LevelCompleteManager final : public eng::Component {
+    TROVE_COMPONENT(LevelCompleteManager)
+
+  public:
+    using LevelCompleteFunc = eng::Signal<>;
+
+    LevelCompleteFunc levelCompleteFuncEvent;
+    eng::RoutineHandle LevelCompleteCor;
+    eng::Handle<RandomizeChest> ChesttoGiven;
+    // Where the coin shower bursts from (a UI object); the coins fly into the coin shower's target.
+    eng::Handle<eng::GameObject> coinShowerStart;
+
+    // Completes the level `time` seconds from now.
+    void LevelComplete(float time);
+
+  private:
+    eng::Routine DelayLevelComplete(float time);
+};
+
+}  // namespace trove

@@ -1,0 +1,46 @@
+#include "game/play/PlayContext.h"
+
+#include "engine/Engine.h"
+#include "engine/prefs/SettingsStore.h"
+#include "game/core/GameData.h"
+#include "game/core/GameManager.h"
+#include "game/core/GamePlayerPrefKeys.h"
+#include "game/core/PlayerPrefKeys.h"
+#include "game/economy/GameCurrencyHandler.h"
+#include "game/play/UIManagerTrove.h"
+
+namespace trove::play {
+
+int LevelNumber(eng::Engine& engine) {
+    if (GameData* data = GameData::instance) return data->GetLevelNumber();
+    return engine.Settings().GetInt(GamePlayerPrefKeys::Level, 0);
+}
+
+GameMode CurrentMode() {
+    if (GameManager* gm = GameManager::instance) return gm->gamemode;
+    return GameMode::Regular;
+}
+
+bool TutorialPlayed(eng::Engine& engine) {
+    return engine.Settings().GetInt(LaunchPrefKeys::TutorialPlayed, 0) != 0;
+}
+
+bool RelaxingLevel() {
+    const UIManagerTrove* ui = UIManagerTrove::instance;
+    return ui && ui->isRelaxingLevel && ui->isRelaxingLevel();
+}
+
+void AddCoins(eng::Engine& engine, int amount) {
+    if (GameCurrencyHandler* currency = GameCurrencyHandler::instance) {
+        currency->AddToCoins(amount);
+        return;
+    }
+    if (GameData* data = GameData::instance) {
+        data->SetCoins(data->GetCoins() + amount);
+        return;
+    }
+    eng::SettingsStore& store = engine.Settings();
+    store.SetInt(GamePlayerPrefKeys::Coins, store.GetInt(GamePlayerPrefKeys::Coins, 0) + amount);
+}
+
+}  // namespace trove::play

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/core/GameState.h"
+
+namespace eng {
+class Engine;
+}
+
+// What the in-level UI asks about the game around it, with safe answers when a piece is missing
+// (a test scene without a GameManager, say).
+namespace trove::play {
+
+// The saved level number (through GameData when the scene has one).
+[[nodiscard]] int LevelNumber(eng::Engine& engine);
+// The mode being played; Regular without a GameManager.
+[[nodiscard]] GameMode CurrentMode();
+// "TutorialPlayed" is non-zero.
+[[nodiscard]] bool TutorialPlayed(eng::Engine& engine);
+// The level being played is a relaxing one (asked of the level play through UIManagerTrove).
+[[nodiscard]] bool RelaxingLevel();
+// Pays `amount` coins through the currency handler, or straight into the saved balance without one.
+void AddCoins(eng::Engine& engine, int amount);
+
+}  // namespace trove::play

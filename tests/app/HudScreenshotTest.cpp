@@ -1,0 +1,200 @@
+// Pictures of the in-level screen over a sample level, taken the way the scenario driver takes
+// them (drawn at 1080x1920, saved at the window's default 540x960): mid-play, with the new-area
+// panel, and on the level-complete dialog.
+
+#include "backend/headless/HeadlessRenderer.h"
+#include "backend/sdl/SdlFonts.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/gfx/Shapes.h"
+#include "engine/gfx/Textures.h"
+#include "engine/platform/ScriptablePlatform.h"
+#include "engine/prefs/MemorySettingsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/world/Camera.h"
+#include "engine/world/SpriteRenderer.h"
+#include "game/core/GameData.h"
+#include "game/core/GameManager.h"
+#include "game/play/FoundObjectFeedback.h"
+#include "game/play/InfoImage.h"
+#include "game/play/LevelCompleteManager.h"
+#include "game/play/SV_ObjectIcon.h"
+#include "game/play/UIManagerTrove.h"
+#include "game/scenes/LevelHud.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+struct Sample {
+    const char* name;
+    const char* emoji;
+    int count;
+    int found;
+};
+
+// A beach level's worth of kinds, some found already.
+const Sample kSamples[] = {
+    {"Shell", "🐚", 3, 3}, {"Crab", "🦀", 3, 1},    {"Money Bag", "💰", 3, 2}, {"Pineapple", "🍍", 2, 0},
+    {"Crown", "👑", 3, 0}, {"Compass", "🧭", 2, 1}, {"Skull", "💀", 3, 0},     {"Drum", "🥁", 2, 0},
+};
+
+class HudScreens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::logging::Setup("", false);
+        renderer = backend::HeadlessRenderer::Create({1080, 1920}, {1080, 1920});
+        ASSERT_NE(renderer, nullptr);
+        eng::EngineServices s;
+        s.platform = &platform;
+        s.settings = &settings;
+        s.fonts = &fonts;
+        s.assetsDir = TROVE_ASSETS;
+        s.seed = 3;
+        engine = std::make_unique<eng::Engine>(s);
+        settings.SetInt("TutorialPlayed", 1);
+        settings.SetInt("GameVersion1", 1);
+        settings.SetInt("Level", 2);
+        settings.SetInt("Coins", 137);
+        for (const Sample& k : kSamples) settings.SetInt(trove::CollectedKey(2, k.name), k.found);
+        engine->Scenes().Register("GamePlay", [](eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
+            scene.CreateObject("GameData").AddComponent<trove::GameData>();
+            scene.CreateObject("GameManager").AddComponent<trove::GameManager>();
+            scene.CreateObject("Main Camera").AddComponent<eng::Camera>(10.f).backgroundColor =
+                eng::Color::Hex(0x22184d);
+            auto& ui = scene.CreateObject("UIManagerTrove").AddComponent<trove::UIManagerTrove>();
+            eng::GameObject& home = eng::ui::CreateCanvas(scene, "HomeCanvas");
+            ui.HomeUIPanels = &eng::ui::CreateUiObject(scene, "HomeUIPanels", &home);
+            trove::BuildLevelHud(scene, ui, &steps);
+        });
+        engine->Scenes().LoadNow("GamePlay");
+        BuildBeach();
+        Frames(2);
+    }
+    void TearDown() override {
+        if (engine) engine->Shutdown();
+    }
+
+    // Sand, sea and sky with the sample objects scattered over them.
+    void BuildBeach() {
+        eng::Scene& scene = *engine->Scenes().ActiveScene();
+        eng::Textures& textures = engine->GetTextures();
+        const auto band = [&](const char* key, eng::Color top, eng::Color bottom, float y, float h) {
+            auto sprite = textures.SpriteOf(
+                textures.GetOrCreate(key, [=] { return eng::VerticalGradient(16, 256, top, bottom); }));
+            eng::GameObject& o = scene.CreateObject(key);
+            o.AddComponent<eng::SpriteRenderer>(sprite, -10);
+            o.GetTransform().SetLocalPosition({0.f, y});
+            o.GetTransform().SetLocalScale({100.f, h / 2.56f});
+        };
+        band("shot:sky", eng::Color::Hex(0x8fd3ff), eng::Color::Hex(0xd9f2ff), 7.f, 6.f);
+        band("shot:sea", eng::Color::Hex(0x2a9fd6), eng::Color::Hex(0x1b6fa8), 2.5f, 3.f);
+        band("shot:sand", eng::Color::Hex(0xf7e3a6), eng::Color::Hex(0xe8c67a), -5.5f, 13.f);
+        eng::GameObject& level = scene.CreateObject("Level");
+        int n = 0;
+        for (const Sample& k : kSamples)
+            for (int i = 0; i < k.count; ++i, ++n) {
+                eng::GameObject& o = scene.CreateObject(k.name, &level);
+                auto sprite = textures.SpriteOf(textures.Emoji(k.emoji, k.name), 136.f / 1.1f);
+                o.AddComponent<eng::SpriteRenderer>(sprite, 30);
+                const float x = std::fmod(static_cast<float>(n) * 3.7f, 10.f) - 5.f;
+                const float y = std::fmod(static_cast<float>(n) * 2.3f, 14.f) - 8.f;
+                o.GetTransform().SetLocalPosition({x, y});
+                o.GetTransform().SetLocalRotation(static_cast<float>((n * 37) % 50 - 25));
+                objects.push_back(&o);
+            }
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Frame(kFrame);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
+
+    eng::Image Shot(const std::string& path) {
+        engine->Render(*renderer);
+        EXPECT_TRUE(renderer->SavePng(path, {540, 960})) << path;
+        return renderer->ReadPixels();
+    }
+    // The colour at a point of the reference screen.
+    static eng::Color At(const eng::Image& img, glm::vec2 reference) {
+        const uint8_t* p = img.At(static_cast<int>(reference.x), static_cast<int>(reference.y));
+        return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1.f};
+    }
+    glm::vec2 Centre(const std::string& name) {
+        eng::GameObject* found = nullptr;
+        engine->Scenes().ActiveScene()->ForEachObject([&](eng::GameObject& o) {
+            if (!found && o.Name() == name && o.ActiveInHierarchy()) found = &o;
+        });
+        EXPECT_NE(found, nullptr) << name;
+        if (!found) return {0, 0};
+        engine->Ui().Layout();
+        const eng::RectF r = eng::ui::RectOf(*found).ScreenRect();
+        return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    }
+    trove::UIManagerTrove& Ui() { return *trove::UIManagerTrove::instance; }
+
+    eng::ScriptablePlatform platform;
+    eng::MemorySettingsStore settings;
+    backend::SdlFonts fonts;
+    std::unique_ptr<backend::HeadlessRenderer> renderer;
+    std::unique_ptr<eng::Engine> engine;
+    std::vector<eng::GameObject*> objects;
+};
+
+bool Greenish(eng::Color c) {
+    return c.g > c.r + 0.15f && c.g > c.b + 0.1f;
+}
+bool Creamy(eng::Color c) {
+    return c.r > 0.85f && c.g > 0.8f && c.b > 0.65f;
+}
+
+TEST_F(HudScreens, MidPlayNewAreaAndLevelComplete) {
+    if (!fonts.HasTextFont() || !fonts.HasEmojiFont()) GTEST_SKIP() << "DejaVu or Noto Color Emoji missing";
+    trove::GameManager::instance->GameStart();
+    Ui().PopulateHiddenObjectIcons(objects);
+    Ui().UpdateProgress(10, 22);
+    Ui().ShowPowerUpButtons(true);
+    Seconds(3.2f);  // the bars are in; the finished kind has moved to the end
+
+    // A find in flight: the popup by the tap, the picture on its way to the list.
+    trove::FoundObjectFeedback f;
+    f.HitPos = {430, 820};
+    f.InfoPanelPos = {560, 1180};
+    f.coinAnimationPos = {430, 975};
+    if (auto* info = Ui().infoImg[0].Resolve())
+        info->SetInfovalues("2/3", Ui().IconAt(1)->childImg->sprite, true, "Crab");
+    Ui().StartCoroutine(trove::GetSnapToPositionToBringChildIntoView(Ui().IconAt(1), 1, f));
+    Seconds(0.55f);
+    Ui().ShowCross({820, 1000});
+    Frames(2);
+    const eng::Image mid = Shot("/tmp/hud_midplay.png");
+    EXPECT_TRUE(Creamy(At(mid, Centre("Background") + glm::vec2{0, -60}))) << "icon cells in the strip";
+
+    Seconds(3.f);
+    Ui().NewAreaPanle->SetActive(true);
+    Seconds(0.6f);
+    const eng::Image area = Shot("/tmp/hud_newarea.png");
+    EXPECT_TRUE(Greenish(At(area, Centre("NewAreaButton") + glm::vec2{-200, 0})));
+
+    Ui().NewAreaPanle->SetActive(false);
+    trove::GameManager::instance->levelCompleteManager->LevelComplete(0.f);
+    Seconds(1.2f);
+    const eng::Image done = Shot("/tmp/hud_complete.png");
+    EXPECT_TRUE(Greenish(At(done, Centre("NextButton") + glm::vec2{-200, 0})));
+}
+
+}  // namespace
