@@ -107,8 +107,20 @@ void SdlRenderDevice::Submit(const eng::RenderList& list) {
 
 void SdlRenderDevice::Draw(const eng::DrawQuad& quad) {
     if (quad.dst.w <= 0.f || quad.dst.h <= 0.f || quad.tint.a <= 0.f) return;
-    const SDL_FRect dst{quad.dst.x, quad.dst.y, quad.dst.w, quad.dst.h};
-    if (!quad.texture && std::fmod(quad.angle, 360.f) == 0.f) {
+    SDL_FRect dst{quad.dst.x, quad.dst.y, quad.dst.w, quad.dst.h};
+    const bool upright = std::fmod(quad.angle, 360.f) == 0.f;
+    if (upright) {
+        // Snap the edges to whole output pixels: the slices of a nine-sliced panel then meet exactly
+        // instead of leaving hairline seams when the reference is scaled down to the window.
+        float sx = 1.f, sy = 1.f;
+        SDL_RenderGetScale(renderer_, &sx, &sy);
+        if (sx > 0.f && sy > 0.f) {
+            const float x0 = std::round(dst.x * sx) / sx, x1 = std::round((dst.x + dst.w) * sx) / sx;
+            const float y0 = std::round(dst.y * sy) / sy, y1 = std::round((dst.y + dst.h) * sy) / sy;
+            if (x1 > x0 && y1 > y0) dst = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    if (!quad.texture && upright) {
         // The software renderer scales a clipped copy's source rectangle too, and a 1x1 source then
         // rounds away to nothing; a fill is exact (and faster).
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
