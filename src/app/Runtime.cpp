@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/platform/ScriptablePlatform.h"
 #include "engine/prefs/SqliteSettingsStore.h"
+#include "engine/res/Resources.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -110,6 +111,9 @@ void Runtime::Stop() {
 
 void Runtime::Step() {
     if (scriptable_ && scriptable_->FollowsFrames()) scriptable_->AdvanceBy(kFixedStep);
+    // Files finish loading within the frame that asked for them, so a script sees the same frames
+    // whatever the machine's speed.
+    engine_->GetResources().WaitForWorker();
     engine_->Frame(kFixedStep);
 }
 

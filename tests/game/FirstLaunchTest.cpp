@@ -59,12 +59,18 @@ TEST_F(FirstLaunchTest, FreshStoreEndsInTheFirstLevelWithTheFirstRunDefaults) {
     EXPECT_EQ(
         Saved(),
         (KeyValues{
-            {"Coins", "0"}, {"FT", "1"}, {"FirstAppOpen", "0"}, {"GameVersion1", "1"}, {"Level", "0"}}));
+            {"Coins", "0"},
+            {"FT", "1"},
+            {"FirstAppOpen", "0"},
+            {"GameVersion1", "1"},
+            {"Level", "0"},
+            // Frozen by the regular level manager as it starts the first level of the order.
+            {"LevelOrderPrefs", "CityBeach,CityPark,MiceWorld,Island,CutiePie,Room"}}));
     ASSERT_NE(GameManager::instance, nullptr);
     EXPECT_EQ(GameManager::instance->gamestate, GameState::GamePlay);
     EXPECT_EQ(GameManager::instance->gamemode, trove::GameMode::Regular);
     EXPECT_EQ(trove::GameData::instance->GetLevelNumber(), 0);
-    EXPECT_TRUE(Logged("GameManager: no level manager present"));
+    EXPECT_NE(run.Find("Level Parent"), nullptr) << "the regular level manager took over";
     // The home screen never shows on a first run, and it is not the main menu.
     EXPECT_FALSE(Active(run, "HomeCanvas/HomeUIPanels"));
     EXPECT_FALSE(Active(run, "HomeCanvas/LowerBar"));

@@ -6,6 +6,7 @@
 #include "engine/SceneManager.h"
 #include "engine/prefs/SettingsStore.h"
 #include "game/core/GameData.h"
+#include "game/core/SimpleLevels_LevelManager.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/modes/LevelSelectionScript.h"
 #include "game/play/UIManagerTrove.h"
@@ -59,6 +60,7 @@ void GameManager::StartFirstLevel() {
     if (UIManagerTrove* ui = UIManagerTrove::instance) {
         Hide(ui->HomeUIPanels);
         Hide(ui->lowerBar_Buttons);
+        ui->DropDownTheSV();
     }
     SetGameMode(GameMode::Regular);
     CurrentLevelManager = levelManagers[0];
@@ -66,9 +68,10 @@ void GameManager::StartFirstLevel() {
         data->SetLevelNumber(0);
     else
         eng::LogWarn("GameManager: no GameData in the scene; the level number stays as saved");
-    // NOTE: the regular level manager takes over from here (tutorial level of the play order) once
-    // the level catalogue is in the game.
-    eng::LogWarn("GameManager: no level manager present; the first level cannot start yet");
+    if (auto* regular = dynamic_cast<SimpleLevels_LevelManager*>(levelManagers[0].Resolve()))
+        regular->SetTutorialLevel();
+    else
+        eng::LogWarn("GameManager: no regular level manager in the scene; the first level cannot start");
 }
 
 void GameManager::SetGameMode(GameMode currentMode) {

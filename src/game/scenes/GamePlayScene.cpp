@@ -6,6 +6,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/world/Camera.h"
+#include "engine/world/TouchCamera.h"
+#include "core/SimpleLevels_LevelManager.h"
+#include "play/CameraResize.h"
+#include "play/LevelLoadingCover.h"
+#include "play/LevelManagerTrove.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/play/UIManagerTrove.h"
@@ -75,14 +80,22 @@ void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
     const AppConfig config = LoadAppConfig(scene.GetEngine());
 
     scene.CreateObject("GameData").AddComponent<GameData>();
-    scene.CreateObject("GameManager").AddComponent<GameManager>();
+    GameManager& game = scene.CreateObject("GameManager").AddComponent<GameManager>();
     eng::GameObject& camera = scene.CreateObject("Main Camera");
     camera.AddComponent<eng::Camera>().backgroundColor = kSkyTop;
+    camera.AddComponent<eng::TouchCamera>();
+    camera.AddComponent<CameraResize>();
 
     UIManagerTrove& ui = scene.CreateObject("UIManagerTrove").AddComponent<UIManagerTrove>();
     eng::GameObject& canvas = eng::ui::CreateCanvas(scene, "HomeCanvas");
     BuildHome(scene, canvas, config, ui, steps);
     BuildLevelHud(scene, ui, &steps);
+
+    // The play loop and the level managers, indexed by game mode.
+    scene.CreateObject("LevelManagerTrove").AddComponent<LevelManagerTrove>();
+    game.levelManagers[0] =
+        &scene.CreateObject("SimpleLevels_LevelManager").AddComponent<SimpleLevels_LevelManager>();
+    LevelLoadingCover::Build(scene);
 }
 
 }  // namespace trove

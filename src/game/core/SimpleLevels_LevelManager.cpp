@@ -1,0 +1,87 @@
+#include "game/core/SimpleLevels_LevelManager.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/prefs/SettingsStore.h"
+#include "game/ads/FirebaseManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerPrefKeys.h"
+#include "game/play/LevelManagerTrove.h"
+#include "game/play/UIManagerTrove.h"
+
+namespace trove {
+
+namespace {
+void Hide(const eng::Handle<eng::GameObject>& object) {
+    if (eng::GameObject* o = object.Resolve()) o->SetActive(false);
+}
+
+void HideHome() {
+    if (UIManagerTrove* ui = UIManagerTrove::instance) {
+        Hide(ui->HomeUIPanels);
+        Hide(ui->lowerBar_Buttons);
+    }
+}
+}  // namespace
+
+std::vector<std::string> SplitLevelOrder(std::string_view order) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = order.find(',', start);
+        names.emplace_back(
+            order.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return names;
+}
+
+std::string SimpleLevels_LevelManager::FrozenLevelOrder(eng::SettingsStore& store) {
+    if (!store.HasKey(PlayerPrefKeys::LevelOrderPrefs))
+        store.SetString(PlayerPrefKeys::LevelOrderPrefs, FirebaseManager::GetLevelOrderString());
+    return store.GetString(PlayerPrefKeys::LevelOrderPrefs, "");
+}
+
+void SimpleLevels_LevelManager::Awake() {
+    Instance = this;
+    if (!UI) UI = UIManagerTrove::instance;
+    if (withCloudsLevelsPath.empty()) LoadLevelPaths(kLevelListsFile, kRegularLevelsSection);
+}
+
+void SimpleLevels_LevelManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void SimpleLevels_LevelManager::LevelSettings() {
+    if (GameManager* game = GameManager::instance) game->gamemode = GameMode::Regular;
+    // NOTE: the hard and special challenge panels and their parents are hidden here too once the
+    // challenge lists exist.
+    HideHome();
+}
+
+void SimpleLevels_LevelManager::SetlevelByCountSimple(int LvlNum) {
+    LevelSettings();
+    if (GameManager* game = GameManager::instance) {
+        game->SetGamePlayState();
+        game->CurrentLevelManager = this;
+    }
+    // NOTE: the appreciation panel hides and UIManager::SetGameStartUI runs here once the in-level
+    // UI and the main menu exist.
+    HideHome();
+    ShowLoadingCover();
+    SetlevelByCount_LevelManager_Simple(LvlNum);
+    if (LevelManagerTrove* run = LevelManagerTrove::instance) run->currentLevelNum = LvlNum;
+}
+
+void SimpleLevels_LevelManager::SetTutorialLevel() {
+    LevelOrderStrings = SplitLevelOrder(FrozenLevelOrder(GetEngine().Settings()));
+    int LvlNum = 0;
+    for (size_t i = 0; i < withCloudsLevels.size(); ++i)
+        if (withCloudsLevels[i].levelName == LevelOrderStrings.front()) LvlNum = static_cast<int>(i);
+    ShowLoadingCover();
+    SetlevelByCount_LevelManager_Simple(LvlNum);
+}
+
+}  // namespace trove
