@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/scenes/Palette.h"
+
 // Shared by the files that build the in-level screen: its palette, and the context one build
 // passes around.
 
@@ -29,24 +31,14 @@ class UIManagerTrove;
 
 namespace hud {
 
+using namespace palette;
+
 using eng::Color;
 inline constexpr glm::vec2 kCentre{0.5f, 0.5f};
 inline constexpr glm::vec2 kTop{0.5f, 1.f};
 inline constexpr glm::vec2 kBottom{0.5f, 0.f};
 
 // Night-sky purple over cream and old gold, as on the splash and the settings panel.
-inline constexpr Color kCream = Color::Hex(0xfffaf0);
-inline constexpr Color kCreamDeep = Color::Hex(0xf1e5cf);
-inline constexpr Color kGoldLine = Color::Hex(0xe2b85a);
-inline constexpr Color kGold = Color::Hex(0xffd45c);
-inline constexpr Color kGoldDeep = Color::Hex(0xef9a1c);
-inline constexpr Color kNight = Color::Hex(0x3b2a78);
-inline constexpr Color kNightDeep = Color::Hex(0x241a52);
-inline constexpr Color kTitle = Color::Hex(0xffeab0);
-inline constexpr Color kInk = Color::Hex(0x2b1d4a);
-inline constexpr Color kInkSoft = Color::Hex(0x6a5f80);
-inline constexpr Color kGreen = Color::Hex(0x5cd483);
-inline constexpr Color kGreenDeep = Color::Hex(0x2e9c56);
 inline constexpr Color kShade = Color::Hex(0x07041a, 0.62f);
 inline constexpr Color kTitleOutline = Color::Hex(0x7a4300, 0.85f);
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiFactory.h"
+#include "game/scenes/Palette.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/settingsPanelScript.h"
 
@@ -23,19 +24,9 @@ using uikit::TextStyle;
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kTop{0.5f, 1.f};
 
-// The splash's palette: night-sky purple over cream and old gold.
-constexpr Color kCream = Color::Hex(0xfffaf0);
-constexpr Color kCreamDeep = Color::Hex(0xf1e5cf);
-constexpr Color kGoldLine = Color::Hex(0xe2b85a);
-constexpr Color kGold = Color::Hex(0xffd45c);
-constexpr Color kGoldDeep = Color::Hex(0xef9a1c);
-constexpr Color kNight = Color::Hex(0x3b2a78);
-constexpr Color kNightDeep = Color::Hex(0x241a52);
-constexpr Color kTitle = Color::Hex(0xffeab0);
-constexpr Color kInk = Color::Hex(0x2b1d4a);
-constexpr Color kInkSoft = Color::Hex(0x6a5f80);
-constexpr Color kOnGreen = Color::Hex(0x5cd483);
-constexpr Color kOnGreenDeep = Color::Hex(0x2e9c56);
+using namespace palette;
+constexpr Color kOnGreen = palette::kGreen;
+constexpr Color kOnGreenDeep = palette::kGreenDeep;
 constexpr Color kOffGrey = Color::Hex(0xd9d2e4);
 constexpr Color kOffGreyDeep = Color::Hex(0xbdb3cc);
 

@@ -9,6 +9,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/scenes/AppConfig.h"
 #include "game/scenes/IdleMotion.h"
+#include "game/scenes/Palette.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/MyLoading.h"
@@ -26,14 +27,11 @@ using uikit::TextStyle;
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.f};
 
-// Palette: a night sky over old gold.
+using namespace palette;
+// The splash's own sky and links.
 constexpr Color kSkyTop = Color::Hex(0x160f38);
 constexpr Color kSkyBottom = Color::Hex(0x4d2a7c);
-constexpr Color kGold = Color::Hex(0xffd45c);
-constexpr Color kGoldDeep = Color::Hex(0xef9a1c);
-constexpr Color kTitle = Color::Hex(0xffeab0);
 constexpr Color kMist = Color::Hex(0xd8ccff);
-constexpr Color kInk = Color::Hex(0x2b1d4a);
 constexpr Color kInkSoft = Color::Hex(0x4d4262);
 constexpr Color kLink = Color::Hex(0x5651d6);
 

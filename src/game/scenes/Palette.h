@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/gfx/Color.h"
+
+// The house colours every screen is drawn in: a night sky over cream and old gold.
+namespace trove::palette {
+
+using eng::Color;
+
+inline constexpr Color kCream = Color::Hex(0xfffaf0);
+inline constexpr Color kCreamDeep = Color::Hex(0xf1e5cf);
+inline constexpr Color kGoldLine = Color::Hex(0xe2b85a);
+inline constexpr Color kGold = Color::Hex(0xffd45c);
+inline constexpr Color kGoldDeep = Color::Hex(0xef9a1c);
+inline constexpr Color kNight = Color::Hex(0x3b2a78);
+inline constexpr Color kNightDeep = Color::Hex(0x241a52);
+inline constexpr Color kTitle = Color::Hex(0xffeab0);
+inline constexpr Color kInk = Color::Hex(0x2b1d4a);
+inline constexpr Color kInkSoft = Color::Hex(0x6a5f80);
+inline constexpr Color kGreen = Color::Hex(0x5cd483);
+inline constexpr Color kGreenDeep = Color::Hex(0x2e9c56);
+
+}  // namespace trove::palette
