@@ -32,8 +32,10 @@ class Object {
 template <typename T>
 Handle<T>::Handle(T* object) {
     if (object) {
-        registry_ = object->OwningRegistry();
-        id_ = object->Id();
+        // Through the base: a component may have a member of its own named Id.
+        const Object* base = object;
+        registry_ = base->OwningRegistry();
+        id_ = base->Id();
     }
 }
 

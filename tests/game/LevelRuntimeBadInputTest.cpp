@@ -77,8 +77,8 @@ TEST_F(LevelRuntimeBadInputTest, ABrokenLevelKeepsTheCoverUpWithAMessageAndTouch
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(c.path), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(c.fault), std::string::npos) << lines[0];
-        EXPECT_TRUE(w.cover->Showing());
-        EXPECT_EQ(w.cover->Message(), "This level could not be loaded");
+        EXPECT_TRUE(w.CoverShowing());
+        EXPECT_EQ(w.CoverMessage(), "This level could not be loaded");
         ASSERT_NE(w.LevelParent(), nullptr);
         EXPECT_EQ(w.LevelParent()->ChildCount(), 0u);
         EXPECT_EQ(Saved(), before);
@@ -93,14 +93,14 @@ TEST_F(LevelRuntimeBadInputTest, AGoodLevelAfterABrokenOneLoadsAndLiftsTheCover)
     ASSERT_FALSE(w.regular->LoadFault().empty());
 
     w.regular->SetlevelByCountSimple(5);
-    EXPECT_TRUE(w.cover->Showing());
-    EXPECT_EQ(w.cover->Message(), "");
+    EXPECT_TRUE(w.CoverShowing());
+    EXPECT_EQ(w.CoverMessage(), "");
     ASSERT_TRUE(w.WaitForLevel());
     EXPECT_TRUE(w.regular->LoadFault().empty());
     ASSERT_NE(w.LevelRoot(), nullptr);
     EXPECT_EQ(w.LevelRoot()->Name(), "Room");
     w.Seconds(1.6f);
-    EXPECT_FALSE(w.cover->Showing());
+    EXPECT_FALSE(w.CoverShowing());
 }
 
 TEST_F(LevelRuntimeBadInputTest, AnEditorIndexWithoutALevelSaysSoAndKeepsTheCoverUp) {
@@ -110,8 +110,8 @@ TEST_F(LevelRuntimeBadInputTest, AnEditorIndexWithoutALevelSaysSoAndKeepsTheCove
     EXPECT_FALSE(w.regular->IsLoading());
     EXPECT_EQ(LinesWith("no level at editor index 9").size(), 1u);
     w.Seconds(2.f);
-    EXPECT_TRUE(w.cover->Showing());
-    EXPECT_EQ(w.cover->Message(), "This level could not be loaded");
+    EXPECT_TRUE(w.CoverShowing());
+    EXPECT_EQ(w.CoverMessage(), "This level could not be loaded");
 }
 
 TEST_F(LevelRuntimeBadInputTest, UnreadableLevelListsLeaveTheManagerWithoutLevels) {
@@ -121,8 +121,8 @@ TEST_F(LevelRuntimeBadInputTest, UnreadableLevelListsLeaveTheManagerWithoutLevel
     EXPECT_EQ(LinesWith("level lists in 'config/levels.json' cannot be read").size(), 1u);
     w.regular->SetTutorialLevel();
     w.Seconds(1.f);
-    EXPECT_TRUE(w.cover->Showing());
-    EXPECT_EQ(w.cover->Message(), "This level could not be loaded");
+    EXPECT_TRUE(w.CoverShowing());
+    EXPECT_EQ(w.CoverMessage(), "This level could not be loaded");
 }
 
 }  // namespace

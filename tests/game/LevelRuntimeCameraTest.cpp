@@ -74,7 +74,7 @@ TEST_F(LevelRuntimeCameraTest, PanningStopsAtTheNewestOpenAreasBox) {
     Load(w, 0);
     w.Seconds(3.2f);
     ASSERT_TRUE(w.touch->Enabled());
-    ASSERT_FALSE(w.cover->Showing());
+    ASSERT_FALSE(w.CoverShowing());
     const eng::RectF box = w.Holder()->areaProps.areaColliders[0]->WorldBounds();
     ASSERT_EQ(w.touch->boundary, box);
     // A long drag to the right pulls the view left, far past the box.

@@ -19,7 +19,7 @@ TEST_F(LevelRuntimeFirstRunTest, LoadsTheFirstLevelOfTheOrderUnderLevelParentAnd
     LevelWorld w(store);
     w.Frames(1);
     w.regular->SetTutorialLevel();
-    EXPECT_TRUE(w.cover->Showing());
+    EXPECT_TRUE(w.CoverShowing());
     ASSERT_TRUE(w.WaitForLevel());
     ASSERT_TRUE(w.regular->LoadFault().empty()) << w.regular->LoadFault();
 
@@ -52,7 +52,7 @@ TEST_F(LevelRuntimeFirstRunTest, LoadsTheFirstLevelOfTheOrderUnderLevelParentAnd
     EXPECT_TRUE(w.touch->Enabled());
     EXPECT_EQ(w.touch->boundary, holder->areaProps.areaColliders[0]->WorldBounds());
     EXPECT_EQ(w.run->gameStatus, trove::GameStatus::PLAYING);
-    EXPECT_FALSE(w.cover->Showing());
+    EXPECT_FALSE(w.CoverShowing());
 }
 
 TEST_F(LevelRuntimeFirstRunTest, WritesTheLevelOrderOnceAndAStoredOrderWins) {

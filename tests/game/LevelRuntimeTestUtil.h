@@ -12,6 +12,10 @@
 #include "engine/platform/ScriptablePlatform.h"
 #include "engine/prefs/MemorySettingsStore.h"
 #include "engine/res/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/world/Camera.h"
 #include "engine/world/TouchCamera.h"
 #include "game/core/GameData.h"
@@ -20,7 +24,6 @@
 #include "game/play/AreaHolder.h"
 #include "game/play/CameraResize.h"
 #include "game/play/LevelInfo.h"
-#include "game/play/LevelLoadingCover.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/shell/ResourceLoader.h"
@@ -88,6 +91,15 @@ class LevelWorld {
         return root ? root->GetComponent<trove::AreaHolder>() : nullptr;
     }
     [[nodiscard]] glm::vec2 CameraPosition() const { return camera->GetTransform().Position(); }
+    // The loading cover (the UI manager's loadingPanel) and what it says.
+    [[nodiscard]] bool CoverShowing() const {
+        const eng::GameObject* panel = ui->loadingPanel.Resolve();
+        return panel && panel->ActiveInHierarchy();
+    }
+    [[nodiscard]] std::string CoverMessage() const {
+        const eng::ui::Text* text = ui->loadingMessage.Resolve();
+        return text ? text->GetText() : std::string();
+    }
     [[nodiscard]] std::vector<eng::GameObject*> Tagged(const std::string& tag) const {
         std::vector<eng::GameObject*> out;
         scene->ForEachObject([&](eng::GameObject& o) {
@@ -104,7 +116,7 @@ class LevelWorld {
     trove::GameManager* game = nullptr;
     trove::SimpleLevels_LevelManager* regular = nullptr;
     trove::LevelManagerTrove* run = nullptr;
-    trove::LevelLoadingCover* cover = nullptr;
+    trove::UIManagerTrove* ui = nullptr;
 
   private:
     void Build(eng::Scene& s) {
@@ -114,12 +126,20 @@ class LevelWorld {
         camera = &cam.AddComponent<eng::Camera>();
         touch = &cam.AddComponent<eng::TouchCamera>();
         cam.AddComponent<trove::CameraResize>();
-        s.CreateObject("UIManagerTrove").AddComponent<trove::UIManagerTrove>();
+        ui = &s.CreateObject("UIManagerTrove").AddComponent<trove::UIManagerTrove>();
+        // Only the loading cover of the level screen.
+        eng::GameObject& canvas = eng::ui::CreateCanvas(s, "LevelCanvas", 100);
+        eng::GameObject& panel = eng::ui::CreateUiObject(s, "LoadingPanel", &canvas);
+        eng::ui::RectOf(panel).SetStretch();
+        panel.AddComponent<eng::ui::Image>();
+        eng::GameObject& message = eng::ui::CreateUiObject(s, "LoadingMessage", &panel);
+        ui->loadingPanel = &panel;
+        ui->loadingMessage = &message.AddComponent<eng::ui::Text>();
+        panel.SetActive(false);
         run = &s.CreateObject("LevelManagerTrove").AddComponent<trove::LevelManagerTrove>();
         regular =
             &s.CreateObject("SimpleLevels_LevelManager").AddComponent<trove::SimpleLevels_LevelManager>();
         game->levelManagers[0] = regular;
-        cover = &trove::LevelLoadingCover::Build(s);
     }
 };
 

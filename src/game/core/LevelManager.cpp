@@ -11,9 +11,10 @@
 #include "game/play/AreaHolder.h"
 #include "game/play/LevelBuilder.h"
 #include "game/play/LevelInfo.h"
-#include "game/play/LevelLoadingCover.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/LevelQueries.h"
+#include "game/play/PlayContext.h"
+#include "game/play/UIManagerTrove.h"
 #include "game/shell/ResourceLoader.h"
 
 #include <nlohmann/json.hpp>
@@ -138,7 +139,7 @@ void LevelManager::CreateLevelParentObject() {
 void LevelManager::SetlevelByCount_LevelManager_Simple(int LvlNum) {
     CreateLevelParentObject();
     eng::Engine& engine = GetEngine();
-    const GameMode mode = CurrentGameMode();
+    const GameMode mode = play::CurrentMode();
     const bool word = LevelManagerTrove::instance && LevelManagerTrove::instance->isWordLevel;
     StoreLevelNumber(engine, LevelNumberFor(mode, word, LvlNum,
                                             [](int val) { return LevelSelectionIndex::LevelIndex(val); }));
@@ -153,7 +154,7 @@ void LevelManager::SetlevelByCount_LevelManager_Simple(int LvlNum) {
         fault_ = "no level at editor index " + std::to_string(LvlNum);
         eng::LogWarn("{}: no level at editor index {} in {} ({} entries)", TypeName(), LvlNum,
                      main ? "withCloudsLevelsPath" : "withCloudsLevelsPath_oldFirstLevel", paths.size());
-        if (LevelLoadingCover* cover = LevelLoadingCover::instance) cover->ShowFault(kLevelLoadFailedMessage);
+        ShowLoadingFault();
         return;
     }
     LoadLevelFromResources(paths[static_cast<size_t>(LvlNum)], LvlNum);
@@ -234,7 +235,7 @@ void LevelManager::Fail(const std::string& path, const std::string& fault) {
     loading_ = false;
     fault_ = fault;
     eng::LogWarn("{}: level '{}' cannot be loaded: {}", TypeName(), path, fault);
-    if (LevelLoadingCover* cover = LevelLoadingCover::instance) cover->ShowFault(kLevelLoadFailedMessage);
+    ShowLoadingFault();
 }
 
 eng::Routine LevelManager::HideCoverAfter(float seconds) {
@@ -243,11 +244,16 @@ eng::Routine LevelManager::HideCoverAfter(float seconds) {
 }
 
 void LevelManager::offLoadingWithDelay() {
-    if (LevelLoadingCover* cover = LevelLoadingCover::instance) cover->Hide();
+    if (UIManagerTrove* ui = UIManagerTrove::instance) ui->ShowLoading(false);
 }
 
 void LevelManager::ShowLoadingCover() {
-    if (LevelLoadingCover* cover = LevelLoadingCover::instance) cover->Show();
+    if (UIManagerTrove* ui = UIManagerTrove::instance) ui->ShowLoading(true);
+}
+
+// The cover stays up, saying the level cannot be shown.
+void LevelManager::ShowLoadingFault() {
+    if (UIManagerTrove* ui = UIManagerTrove::instance) ui->ShowLoading(true, kLevelLoadFailedMessage);
 }
 
 }  // namespace trove

@@ -83,6 +83,7 @@ class LevelManager : public eng::Component {
 
   protected:
     void ShowLoadingCover();
+    void ShowLoadingFault();
 
   private:
     void OnLevelAsset(std::shared_ptr<const eng::Asset> asset, const std::string& path, int LvlNum);

@@ -56,8 +56,11 @@ void SimpleLevels_LevelManager::OnDestroy() {
 
 void SimpleLevels_LevelManager::LevelSettings() {
     if (GameManager* game = GameManager::instance) game->gamemode = GameMode::Regular;
-    // NOTE: the hard and special challenge panels and their parents are hidden here too once the
-    // challenge lists exist.
+    if (UIManagerTrove* ui = UIManagerTrove::instance) {
+        Hide(ui->Ch_SpecialPanel);
+        Hide(ui->Ch_HardPanel);
+    }
+    // NOTE: the challenge panels' parents are hidden here too once the challenge lists exist.
     HideHome();
 }
 
@@ -67,8 +70,8 @@ void SimpleLevels_LevelManager::SetlevelByCountSimple(int LvlNum) {
         game->SetGamePlayState();
         game->CurrentLevelManager = this;
     }
-    // NOTE: the appreciation panel hides and UIManager::SetGameStartUI runs here once the in-level
-    // UI and the main menu exist.
+    if (UIManagerTrove* ui = UIManagerTrove::instance) Hide(ui->Appericiatepanel);
+    // NOTE: UIManager::SetGameStartUI runs here once the main menu exists.
     HideHome();
     ShowLoadingCover();
     SetlevelByCount_LevelManager_Simple(LvlNum);

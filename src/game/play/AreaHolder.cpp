@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/prefs/SettingsStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/world/BoxCollider2D.h"
@@ -13,6 +14,8 @@
 #include "game/play/Env_ObjectToFind.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/LevelQueries.h"
+#include "game/play/PlayContext.h"
+#include "game/play/UIManagerTrove.h"
 
 namespace trove {
 
@@ -71,14 +74,16 @@ void AreaHolder::TutorialEnd() {
 void AreaHolder::Start() {
     eng::Engine& engine = GetEngine();
     // NOTE: a relaxing level silences the background music here once the sound manager exists.
-    if (TutorialPlayed(engine) || CurrentGameMode() != GameMode::Regular) TutorialEnd();
+    if (TutorialFinished(engine) || play::CurrentMode() != GameMode::Regular) TutorialEnd();
     // The first level of every mode may come closer than the level says.
-    if (CurrentLevelNumber(engine) == 0)
+    if (play::LevelNumber(engine) == 0)
         minCamValue = static_cast<float>(FirebaseManager::MinZoomValueFirstLevel_Value());
     SetZoom(engine, minCamValue, maxCamValue);
     StartCoroutine(OpeningZoom());
-    // NOTE: the progress bar's treasure box shows here while "CompassTutorialPlayed" is 0, once
-    // the in-level UI exists.
+    // The progress bar's treasure box belongs to the first level's power-up tutorial.
+    if (UIManagerTrove* ui = UIManagerTrove::instance)
+        if (eng::GameObject* box = ui->treasureBoxImage.Resolve())
+            box->SetActive(engine.Settings().GetInt(PlayerPrefKeys::CompassTutorail, 0) == 0);
 }
 
 eng::Routine AreaHolder::OpeningZoom() {

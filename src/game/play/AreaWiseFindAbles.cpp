@@ -7,6 +7,8 @@
 #include "game/play/AreaHolder.h"
 #include "game/play/Env_ObjectToFind.h"
 #include "game/play/LevelQueries.h"
+#include "game/play/PlayContext.h"
+#include "game/play/UIManagerTrove.h"
 
 namespace trove {
 
@@ -18,15 +20,15 @@ void AreaWiseFindAbles::SetFindables() {
         return;
     }
     if (holder->isRelaxingLevel) holder->HiddenObjectList.clear();
-    const bool tappable = TutorialPlayed(GetEngine()) || CurrentGameMode() != GameMode::Regular;
+    const bool tappable = TutorialFinished(GetEngine()) || play::CurrentMode() != GameMode::Regular;
     for (const eng::Handle<eng::GameObject>& handle : AreaFindableObjects) {
         eng::GameObject* object = handle.Resolve();
         if (!object) continue;
         holder->HiddenObjectList.push_back(handle);
         if (tappable) object->SetTag(std::string(kHiddenObjectTag));
     }
-    // NOTE: the icon list is rebuilt from the whole HiddenObjectList here once it exists
-    // (UIManagerTrove::PopulateHiddenObjectIcons).
+    if (UIManagerTrove* ui = UIManagerTrove::instance)
+        ui->PopulateHiddenObjectIcons(holder->HiddenObjectList);
 }
 
 void AreaWiseFindAbles::DeletePrefOnComplete() {

@@ -5,6 +5,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "engine/world/SpriteRenderer.h"
 #include "game/play/LevelQueries.h"
+#include "game/play/PlayContext.h"
 
 namespace trove {
 
@@ -24,7 +25,7 @@ void Env_ObjectToFind::Awake() {
     ObjectsProperties.spriteRenderer = GetGameObject().GetComponent<eng::SpriteRenderer>();
     ObjectsProperties.duration = GetEngine().GetRandom().Range(kShortestFrame, kLongestFrame);
     // Challenge levels always start unfound and leave no trace in the store.
-    if (!IsFindAble || CurrentGameMode() != GameMode::Regular) return;
+    if (!IsFindAble || play::CurrentMode() != GameMode::Regular) return;
     eng::SettingsStore& store = GetEngine().Settings();
     Id = TakenKeyOf(GetGameObject());
     if (!store.HasKey(Id)) store.SetInt(Id, 0);

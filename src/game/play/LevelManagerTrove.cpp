@@ -13,6 +13,7 @@
 #include "game/play/AreaHolder.h"
 #include "game/play/Env_ObjectToFind.h"
 #include "game/play/LevelQueries.h"
+#include "game/play/PlayContext.h"
 
 #include <algorithm>
 #include <string>
@@ -87,10 +88,10 @@ void LevelManagerTrove::LevelStart(AreaHolder& holderLocal) {
     if (eng::TouchCamera* camera = TouchCam()) camera->panEnabled = true;
     eng::Engine& engine = GetEngine();
     eng::SettingsStore& store = engine.Settings();
-    const int n = CurrentLevelNumber(engine);
+    const int n = play::LevelNumber(engine);
     CreateInt(store, LatestUnlockedAreaKey(n), 0);
     CreateInt(store, PickedItemsKey(n), 0);
-    if (CurrentGameMode() != GameMode::Regular) {
+    if (play::CurrentMode() != GameMode::Regular) {
         // NOTE: the in-level tutorial panel is hidden here once it exists.
         totalHiddenObjectsFound = 0;
     } else {
@@ -119,9 +120,9 @@ void LevelManagerTrove::SetupLevel() {
     }
     eng::Engine& engine = GetEngine();
     eng::SettingsStore& store = engine.Settings();
-    const int n = CurrentLevelNumber(engine);
+    const int n = play::LevelNumber(engine);
     const int last = static_cast<int>(holder->AreaCount()) - 1;
-    if (CurrentGameMode() != GameMode::Regular) {
+    if (play::CurrentMode() != GameMode::Regular) {
         holder->OpenArea(0);
         holder->AreaUnlockedTill = 0;
     } else {
@@ -158,12 +159,12 @@ void LevelManagerTrove::SetupLevel() {
             target = pos->GetTransform().Position();
     MoveCamera(target, kAreaMoveSeconds, [handle = eng::Handle<LevelManagerTrove>(this)] {
         LevelManagerTrove* self = handle.Resolve();
-        if (!self || TutorialPlayed(self->GetEngine())) return;
+        if (!self || TutorialFinished(self->GetEngine())) return;
         // NOTE: the first-zoom sound plays here with the sound manager.
         self->SetCameraZoomMixMax(kTutorialMinZoom, kTutorialMaxZoom);
     });
 
-    if (CurrentGameMode() == GameMode::Regular) {
+    if (play::CurrentMode() == GameMode::Regular) {
         const std::string key =
             (isWordLevel ? PlayerPrefKeys::WordLevelProgressTotal : PlayerPrefKeys::levelProgressTotal) +
             std::to_string(n);

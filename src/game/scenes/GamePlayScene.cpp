@@ -9,7 +9,6 @@
 #include "engine/world/TouchCamera.h"
 #include "core/SimpleLevels_LevelManager.h"
 #include "play/CameraResize.h"
-#include "play/LevelLoadingCover.h"
 #include "play/LevelManagerTrove.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
@@ -95,7 +94,6 @@ void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
     scene.CreateObject("LevelManagerTrove").AddComponent<LevelManagerTrove>();
     game.levelManagers[0] =
         &scene.CreateObject("SimpleLevels_LevelManager").AddComponent<SimpleLevels_LevelManager>();
-    LevelLoadingCover::Build(scene);
 }
 
 }  // namespace trove
