@@ -57,6 +57,11 @@ uint32_t SdlRenderDevice::Upload(const eng::Image& image) {
                             filter_ == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     const uint32_t id = nextId_++;
     textures_[id] = texture;
+    // Fully opaque pixels (a level's baked backdrop) can be copied without blending, which the
+    // software renderer does several times faster.
+    bool opaque = true;
+    for (size_t i = 3; i < image.pixels.size() && opaque; i += 4) opaque = image.pixels[i] == 255;
+    if (opaque) opaque_.insert(id);
     return id;
 }
 
@@ -65,6 +70,7 @@ void SdlRenderDevice::Release(uint32_t id) {
     if (it == textures_.end()) return;
     SDL_DestroyTexture(it->second);
     textures_.erase(it);
+    opaque_.erase(id);
 }
 
 void SdlRenderDevice::Submit(const eng::RenderList& list) {
@@ -146,6 +152,9 @@ void SdlRenderDevice::Draw(const eng::DrawQuad& quad) {
 
     SDL_SetTextureColorMod(texture, ToByte(quad.tint.r), ToByte(quad.tint.g), ToByte(quad.tint.b));
     SDL_SetTextureAlphaMod(texture, ToByte(quad.tint.a));
+    const bool solid =
+        quad.texture && quad.tint.a >= 1.f && upright && opaque_.count(quad.texture->DeviceId());
+    SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 
     SDL_Rect src{};
     const bool hasSrc = quad.texture && quad.src.w > 0.f && quad.src.h > 0.f;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -46,6 +47,7 @@ class SdlRenderDevice final : public eng::RenderDevice {
     TextureFilter filter_;
     SDL_Texture* white_ = nullptr;  // 1x1, for turned solid quads
     std::unordered_map<uint32_t, SDL_Texture*> textures_;
+    std::unordered_set<uint32_t> opaque_;  // textures with no transparent pixel
     uint32_t nextId_ = 1;
     bool clipEmpty_ = false;
     bool warnedMissing_ = false;
