@@ -65,7 +65,9 @@ TEST_F(FirstLaunchTest, FreshStoreEndsInTheFirstLevelWithTheFirstRunDefaults) {
             {"GameVersion1", "1"},
             {"Level", "0"},
             // Frozen by the regular level manager as it starts the first level of the order.
-            {"LevelOrderPrefs", "CityBeach,CityPark,MiceWorld,Island,CutiePie,Room"}}));
+            {"LevelOrderPrefs", "CityBeach,CityPark,MiceWorld,Island,CutiePie,Room"},
+            // The sound manager switches haptics on for a new player.
+            {"Vibrate", "1"}}));
     ASSERT_NE(GameManager::instance, nullptr);
     EXPECT_EQ(GameManager::instance->gamestate, GameState::GamePlay);
     EXPECT_EQ(GameManager::instance->gamemode, trove::GameMode::Regular);

@@ -3,17 +3,39 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/tween/Ease.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/Camera.h"
+#include "engine/world/SpriteRenderer.h"
 #include "engine/world/TouchCamera.h"
 #include "engine/world/WorldSystem.h"
+#include "game/ads/FirebaseManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelAsset.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/play/AreaHolder.h"
+#include "game/play/AreaRevealAnimation.h"
+#include "game/play/AreaWiseFindAbles.h"
 #include "game/play/Env_ObjectToFind.h"
+#include "game/play/FoundObjectFeedback.h"
+#include "game/play/InfoImage.h"
+#include "game/play/LevelCompleteManager.h"
 #include "game/play/LevelQueries.h"
 #include "game/play/PlayContext.h"
+#include "game/play/SV_ObjectIcon.h"
+#include "game/play/UIManagerTrove.h"
+#include "game/play/UiLocalPosition.h"
+#include "game/shell/ObjectPool.h"
+#include "game/shell/SoundsManager.h"
+#include "services/Analytics.h"
 
 #include <algorithm>
 #include <string>
@@ -26,6 +48,15 @@ constexpr float kAreaMoveSeconds = 2.f;
 constexpr float kHomeMoveSeconds = 1.f;
 // The first level's tutorial opens on a close view.
 constexpr float kTutorialMinZoom = 7.f, kTutorialMaxZoom = 9.f;
+constexpr float kBannerDelay = 5.f;
+constexpr float kRelaxingAreaDelay = 2.f;
+constexpr float kCompleteDelay = 1.f;
+constexpr float kRelaxingCompleteDelay = 6.5f;
+// The icon list's content starts off to the side and snaps in.
+constexpr glm::vec2 kListStart{1150.f, 0.f}, kListEnd{1550.f, 0.f};
+constexpr float kListSnapSeconds = 0.01f;
+// Feedback anchors relative to the tap, SCREEN pixels (y down: the flying image starts above).
+constexpr float kHitRaise = 150.f, kInfoDrop = 200.f, kCoinRaise = 5.f;
 
 std::string LatestUnlockedAreaKey(int n) {
     return "Level" + std::to_string(n) + "LatestUnlockedArea";
@@ -41,7 +72,57 @@ int CreateInt(eng::SettingsStore& store, const std::string& key, int value) {
     if (!store.HasKey(key)) store.SetInt(key, value);
     return store.GetInt(key, value);
 }
+
+int AddInt(eng::SettingsStore& store, const std::string& key, int delta) {
+    const int value = store.GetInt(key, 0) + delta;
+    store.SetInt(key, value);
+    return value;
+}
+
+// A counted find: the modes that keep the appreciation rule and the tenth-item event.
+bool CountedMode(GameMode mode) {
+    return mode == GameMode::Regular || mode == GameMode::Ch_Hard;
+}
+
+// Puts a pooled tap effect where the object stands: a UI copy on the object's screen point, a world
+// copy on the object itself.
+void PlaceEffect(eng::GameObject& effect, const eng::GameObject& at) {
+    const glm::vec2 world = at.GetTransform().Position();
+    if (auto* rect = effect.GetComponent<eng::ui::RectTransform>()) {
+        if (eng::Camera* camera = effect.GetEngine().World().MainCamera())
+            rect->SetScreenPosition(camera->WorldToScreen(world));
+        return;
+    }
+    effect.GetTransform().SetPosition(world);
+}
+
+void SetActive(const eng::Handle<eng::GameObject>& handle, bool on) {
+    if (eng::GameObject* o = handle.Resolve()) o->SetActive(on);
+}
+
+void SetInteractable(const eng::Handle<eng::GameObject>& handle, bool on) {
+    if (eng::GameObject* o = handle.Resolve())
+        if (auto* button = o->GetComponent<eng::ui::Button>()) button->interactable = on;
+}
 }  // namespace
+
+std::string LevelEventOf(GameMode mode, int n, LevelEvent which) {
+    const std::string level = std::to_string(n + 1);
+    const char* tail = which == LevelEvent::Start ? "_S" : "_C";
+    switch (mode) {
+        case GameMode::CH_Special:
+            return "CHSP_LVL" + level + tail;
+        case GameMode::Ch_Hard:
+            return "CHHR_LVL" + level + tail;
+        default:
+            if (which == LevelEvent::Start && n + 1 >= 10) return "WORD_LVL" + std::to_string(n - 8) + "_S";
+            return "LVL" + level + tail;
+    }
+}
+
+std::string AppreciationText(int left) {
+    return "Only " + std::to_string(left) + " are left to be found to unlock next area.";
+}
 
 void LevelManagerTrove::Awake() {
     if (instance && instance != this) {
@@ -50,11 +131,54 @@ void LevelManagerTrove::Awake() {
         return;
     }
     instance = this;
+    if (TutorialFinished(GetEngine())) StartCoroutine(BannerAfter(kBannerDelay));
     if (!Cam) Cam = MainTouchCamera(GetEngine());
 }
 
+void LevelManagerTrove::Start() {
+    BindInput();
+    if (UIManagerTrove* ui = UIManagerTrove::instance)
+        if (eng::ui::Button* button = ui->newAreaButton.Resolve())
+            areaButtonId_ = button->onClick.Add([handle = eng::Handle<LevelManagerTrove>(this)] {
+                if (LevelManagerTrove* self = handle.Resolve()) self->OpenNextArea();
+            });
+}
+
+void LevelManagerTrove::BindInput() {
+    eng::TouchCamera* camera = TouchCam();
+    if (!camera || boundTo_.Resolve() == camera) return;
+    boundTo_ = camera;
+    const eng::Handle<LevelManagerTrove> handle(this);
+    tapId_ = camera->onTap.Add([handle](glm::vec2 screen) {
+        if (LevelManagerTrove* self = handle.Resolve()) self->OnInputClick(screen, false, false);
+    });
+    pickId_ = camera->onPick.Add([handle](eng::GameObject& hit) {
+        if (LevelManagerTrove* self = handle.Resolve()) self->OnPickItemLM(hit);
+    });
+}
+
 void LevelManagerTrove::OnDestroy() {
+    if (eng::TouchCamera* camera = boundTo_.Resolve()) {
+        camera->onTap.Remove(tapId_);
+        camera->onPick.Remove(pickId_);
+    }
+    if (UIManagerTrove* ui = UIManagerTrove::instance)
+        if (eng::ui::Button* button = ui->newAreaButton.Resolve()) button->onClick.Remove(areaButtonId_);
     if (instance == this) instance = nullptr;
+}
+
+eng::Routine LevelManagerTrove::BannerAfter(float seconds) {
+    co_await eng::Wait(seconds);
+    showBannerDelayed();
+}
+
+eng::Routine LevelManagerTrove::After(float seconds, std::function<void()> then) {
+    co_await eng::Wait(seconds);
+    if (then) then();
+}
+
+void LevelManagerTrove::showBannerDelayed() {
+    if (adsLayer.showBanner) adsLayer.showBanner();
 }
 
 eng::TouchCamera* LevelManagerTrove::MainTouchCamera(eng::Engine& engine) {
@@ -91,20 +215,29 @@ void LevelManagerTrove::LevelStart(AreaHolder& holderLocal) {
     const int n = play::LevelNumber(engine);
     CreateInt(store, LatestUnlockedAreaKey(n), 0);
     CreateInt(store, PickedItemsKey(n), 0);
+    BindInput();
+    gameStatus = GameStatus::NEXT;
+    FirstItemPicked = false;
+    MagnifObj = {};
+    UIManagerTrove* ui = UIManagerTrove::instance;
     if (play::CurrentMode() != GameMode::Regular) {
-        // NOTE: the in-level tutorial panel is hidden here once it exists.
+        if (ui) SetActive(ui->TutorialPanel, false);
         totalHiddenObjectsFound = 0;
     } else {
         CreateInt(store, LaunchPrefKeys::TutorialPlayed, 0);
         totalHiddenObjectsFound = CreateInt(store, TotalFoundKey(n), 0);
-        // NOTE: with "TutorialPlayed" 0 the first-level tutorial starts here (and the in-level
-        // lower bar button hides); otherwise the tutorial panel hides. Both come with the
-        // tutorials.
+        if (store.GetInt(LaunchPrefKeys::TutorialPlayed, 0) != 0) {
+            if (ui) SetActive(ui->TutorialPanel, false);
+        } else {
+            if (ui) SetActive(ui->LowerBarButton, false);
+            StartTutorial();
+        }
     }
     StopCoroutine(setup_);
     setup_ = StartCoroutine(SetupLevelAfter(kSetupDelay));
-    // NOTE: the power-up buttons, the background music and the level-start event follow here
-    // with the in-level UI, the sound manager and the ads layer.
+    if (ui) ui->ShowPowerUpButtons(store.GetInt(PlayerPrefKeys::CompassTutorail, 0) != 0);
+    cues::LevelMusic(engine);
+    SetStartFBEvent();
 }
 
 eng::Routine LevelManagerTrove::SetupLevelAfter(float seconds) {
@@ -136,18 +269,16 @@ void LevelManagerTrove::SetupLevel() {
         holder->AreaUnlockedTill = saved;
     }
     const size_t area = static_cast<size_t>(holder->AreaUnlockedTill);
-    // NOTE: the icon list's scroll content and the progress bar are reset here with the in-level UI.
+    if (UIManagerTrove* ui = UIManagerTrove::instance)
+        if (eng::GameObject* content = ui->hiddenObjectIconHolder.Resolve())
+            if (auto* rect = content->GetComponent<eng::ui::RectTransform>()) {
+                uilocal::SetLocalPosition(*rect, kListStart);
+                uilocal::LocalMove(*rect, kListEnd, kListSnapSeconds).SetEase(eng::Ease::OutBack);
+            }
     maxHiddenObjectToFound = holder->areaProps.AreaObjNum[area];
+    ShowProgress();
     gameStatus = GameStatus::PLAYING;
-
-    activeHiddenObjectList.clear();
-    for (const eng::Handle<eng::GameObject>& handle : holder->HiddenObjectList) {
-        eng::GameObject* object = handle.Resolve();
-        if (!object || !object->ActiveInHierarchy()) continue;
-        const Env_ObjectToFind* find = object->GetComponent<Env_ObjectToFind>();
-        if (find && find->IsTaken) continue;
-        activeHiddenObjectList.push_back(handle);
-    }
+    RebuildActiveList();
 
     eng::TouchCamera* camera = TouchCam();
     if (camera && area < holder->areaProps.areaColliders.size())
@@ -160,7 +291,7 @@ void LevelManagerTrove::SetupLevel() {
     MoveCamera(target, kAreaMoveSeconds, [handle = eng::Handle<LevelManagerTrove>(this)] {
         LevelManagerTrove* self = handle.Resolve();
         if (!self || TutorialFinished(self->GetEngine())) return;
-        // NOTE: the first-zoom sound plays here with the sound manager.
+        if (SoundsManager* sound = SoundsManager::instance) sound->PlayfirstZoomSound(sound->AS.Resolve());
         self->SetCameraZoomMixMax(kTutorialMinZoom, kTutorialMaxZoom);
     });
 
@@ -216,6 +347,342 @@ void LevelManagerTrove::makeCamMoveTowardsItsFirstPosition() {
     move_.Kill();
     if (eng::TouchCamera* camera = TouchCam()) camera->GetTransform().SetPosition(HomePosition());
     SetTouchInput(true);
+}
+
+void LevelManagerTrove::RebuildActiveList() {
+    activeHiddenObjectList.clear();
+    const AreaHolder* holder = AreaHolderObj.Resolve();
+    if (!holder) return;
+    for (const eng::Handle<eng::GameObject>& handle : holder->HiddenObjectList) {
+        eng::GameObject* object = handle.Resolve();
+        if (!object || !object->ActiveInHierarchy()) continue;
+        const Env_ObjectToFind* find = object->GetComponent<Env_ObjectToFind>();
+        if (find && find->IsTaken) continue;
+        activeHiddenObjectList.push_back(handle);
+    }
+}
+
+void LevelManagerTrove::ShowProgress() {
+    if (UIManagerTrove* ui = UIManagerTrove::instance)
+        ui->UpdateProgress(totalHiddenObjectsFound, maxHiddenObjectToFound);
+}
+
+bool LevelManagerTrove::checkForRelaxingLevel() const {
+    const AreaHolder* holder = AreaHolderObj.Resolve();
+    return holder && holder->isRelaxingLevel;
+}
+
+void LevelManagerTrove::OnInputClick(glm::vec2 clickScreenPosition, bool /*isDoubleClick*/,
+                                     bool /*isLongTap*/) {
+    HitPos = clickScreenPosition;
+    InfoPanelPos = clickScreenPosition;
+    coinAnimationPos = clickScreenPosition;
+    // The scene's art has no collider of its own: a tap on it picks nothing and is a miss too.
+    if (gameStatus == GameStatus::PLAYING && !GetEngine().World().Raycast(clickScreenPosition))
+        showCross(clickScreenPosition);
+}
+
+void LevelManagerTrove::showCross(glm::vec2 poss) {
+    if (UIManagerTrove* ui = UIManagerTrove::instance) ui->ShowCross(poss);
+}
+
+void LevelManagerTrove::VibrateIt() {
+    cues::LightImpact(GetEngine());
+}
+
+void LevelManagerTrove::OnPickItemLM(eng::GameObject& hit) {
+    if (gameStatus != GameStatus::PLAYING) return;
+    // A tap that lands while the camera flies or glides is not a find.
+    if (const eng::TouchCamera* camera = TouchCam();
+        camera && (!camera->Enabled() || camera->IsMoving() || move_.IsActive()))
+        return;
+    eng::Engine& engine = GetEngine();
+    hitobj = &hit;
+    if (!hit.CompareTag(kHiddenObjectTag)) {
+        showCross(HitPos);
+        return;
+    }
+    hit.SetTag("Untagged");
+
+    const GameMode mode = play::CurrentMode();
+    ObjectPool* pool = ObjectPool::Instance;
+    auto effect = [&](eng::GameObject* copy) {
+        if (!copy) return;
+        PlaceEffect(*copy, hit);
+        clickprt = copy;
+    };
+    const AreaHolder* holder = AreaHolderObj.Resolve();
+    if (pool) {
+        if (mode == GameMode::CH_Special) {
+            effect(holder && holder->areaProps.isPopable ? pool->GetPoofObject() : pool->GetSwordHitObject());
+        } else {
+            if (!play::TutorialPlayed(engine)) effect(pool->GetPoofObject());
+            effect(pool->GetSwordHitObject());
+        }
+    }
+    hit.SetActive(false);
+    if (auto* find = hit.GetComponent<Env_ObjectToFind>()) find->IsTaken = true;
+    std::erase_if(activeHiddenObjectList, [&hit](const eng::Handle<eng::GameObject>& h) {
+        return h.Resolve() == &hit || !h.Resolve();
+    });
+
+    if (MagnifObj.Resolve() == &hit) {
+        if (holder)
+            if (eng::GameObject* circle = holder->MagnifyingCircle.Resolve()) circle->SetActive(false);
+        MagnifObj = {};
+        if (UIManagerTrove* ui = UIManagerTrove::instance) {
+            SetInteractable(ui->CompasBtn, true);
+            SetInteractable(ui->MagnifyBtn, true);
+        }
+    }
+
+    CheckSelectedHiddenObject(hit, HitPos);
+
+    totalHiddenObjectsFound += 1;
+    eng::SettingsStore& store = engine.Settings();
+    const int n = play::LevelNumber(engine);
+    if (mode == GameMode::Regular) {
+        store.SetInt(TotalFoundKey(n), totalHiddenObjectsFound);
+        SetPowerupTutorialOnItemCollection();
+    }
+    ShowProgress();
+    if (checkForRelaxingLevel())
+        cues::RelaxingObjectFound(engine);
+    else
+        cues::ObjectFound(engine);
+
+    if (totalHiddenObjectsFound >= maxHiddenObjectToFound) {
+        if (mode != GameMode::Regular) {
+            gameStatus = GameStatus::NEXT;
+            if (GameManager* gm = GameManager::instance)
+                if (LevelCompleteManager* complete = gm->levelCompleteManager.Resolve())
+                    complete->LevelComplete(1.f);
+            SetCompEvent();
+            // NOTE: the challenge modes' daily-mission hooks and the compass stop go here with those.
+        } else if (checkForRelaxingLevel()) {
+            StartCoroutine(After(kRelaxingAreaDelay, [handle = eng::Handle<LevelManagerTrove>(this)] {
+                if (LevelManagerTrove* self = handle.Resolve()) self->CheckNextArea();
+            }));
+        } else {
+            CheckNextArea();
+        }
+    }
+    // NOTE: the daily missions' Collect_Item goes here once they exist.
+    store.Save();
+}
+
+void LevelManagerTrove::CheckSelectedHiddenObject(eng::GameObject& objtrans, glm::vec2 /*pos*/) {
+    UIManagerTrove* ui = UIManagerTrove::instance;
+    const int p = ui ? ui->IconIndexOf(objtrans.Name()) : -1;
+    SV_ObjectIcon* icon = ui ? ui->IconAt(p) : nullptr;
+    if (!icon) {
+        eng::LogInfo("LevelManagerTrove: '{}' has no icon in the list; counted without feedback",
+                     objtrans.Name());
+        return;
+    }
+    eng::Engine& engine = GetEngine();
+    eng::SettingsStore& store = engine.Settings();
+    const int n = play::LevelNumber(engine);
+    const GameMode mode = play::CurrentMode();
+    if (mode == GameMode::Regular) {
+        store.SetInt(Env_ObjectToFind::TakenKeyOf(objtrans), 1);
+        if (!play::TutorialPlayed(engine)) FirstItemPicked = true;
+        AddInt(store, PickedItemsKey(n), 1);
+    }
+    if (CountedMode(mode)) checkAppericite();
+    VibrateIt();
+
+    HitPos.y -= kHitRaise;
+    InfoPanelPos.y += kInfoDrop;
+    coinAnimationPos.y -= kCoinRaise;
+
+    icon->updateCollectedText();
+    const bool relaxing = checkForRelaxingLevel();
+    const AreaHolder* holder = AreaHolderObj.Resolve();
+    FoundObjectFeedback feedback{.HitPos = HitPos,
+                                 .InfoPanelPos = InfoPanelPos,
+                                 .coinAnimationPos = coinAnimationPos,
+                                 .animPoolNum = animPoolNum,
+                                 .coinsPoolNum = coinsPoolNum,
+                                 .relaxingLevel = relaxing,
+                                 .isPopable = holder && holder->areaProps.isPopable};
+    if (const auto* find = objtrans.GetComponent<Env_ObjectToFind>())
+        if (const eng::SpriteRenderer* sprite = find->ObjectsProperties.spriteRenderer.Resolve())
+            feedback.itemSprite = sprite->sprite;
+    StartCoroutine(GetSnapToPositionToBringChildIntoView(icon, p, feedback));
+    animPoolNum = NextPoolIndex(animPoolNum, ui->AnimatedImage.size());
+    coinsPoolNum = NextPoolIndex(coinsPoolNum, ui->coinCollectionAnimation.size());
+
+    InfoImage* info = ui->infoImageCount >= 0 && static_cast<size_t>(ui->infoImageCount) < ui->infoImg.size()
+                          ? ui->infoImg[static_cast<size_t>(ui->infoImageCount)].Resolve()
+                          : nullptr;
+    eng::Sprite iconSprite;
+    if (const eng::ui::Image* picture = icon->childImg.Resolve()) iconSprite = picture->sprite;
+    if (mode == GameMode::CH_Special) {
+        if (!feedback.isPopable && info) info->SetInfovalues({}, iconSprite, false, icon->IconName());
+        return;
+    }
+    const std::string key = CollectedKey(n, icon->IconName());
+    if (std::find(PrefListForCollected.begin(), PrefListForCollected.end(), key) ==
+        PrefListForCollected.end())
+        PrefListForCollected.push_back(key);
+    const int collected = AddInt(store, key, 1);
+    if (info)
+        info->SetInfovalues(std::to_string(collected) + "/" + std::to_string(icon->TotalObjects), iconSprite,
+                            !relaxing, icon->IconName());
+    if (mode == GameMode::Regular) {
+        const std::string progress =
+            (isWordLevel ? PlayerPrefKeys::WordLevelProgress : PlayerPrefKeys::levelProgress) +
+            std::to_string(n);
+        store.SetInt(progress, totalHiddenObjectsFound + 1);
+        store.Save();
+    }
+}
+
+void LevelManagerTrove::CheckNextArea() {
+    AreaHolder* holder = AreaHolderObj.Resolve();
+    if (!holder || holder->AreaCount() == 0) return;
+    eng::Engine& engine = GetEngine();
+    eng::SettingsStore& store = engine.Settings();
+    const int n = play::LevelNumber(engine);
+    const bool relaxing = checkForRelaxingLevel();
+    UIManagerTrove* ui = UIManagerTrove::instance;
+    if (holder->AreaUnlockedTill < static_cast<int>(holder->AreaCount()) - 1) {
+        if (!relaxing && ui) SetActive(ui->NewAreaPanle, true);
+        SetTouchInput(false);
+        store.SetInt(LatestUnlockedAreaKey(n), holder->AreaUnlockedTill + 1);
+        holder->AreaUnlockedTill = store.GetInt(LatestUnlockedAreaKey(n), holder->AreaUnlockedTill + 1);
+        if (AreaWiseFindAbles* area = holder->Area(static_cast<size_t>(holder->AreaUnlockedTill)))
+            area->SetFindables();
+        RebuildActiveList();
+        if (!relaxing) cues::AreaUnlocked(engine);
+        store.Save();
+    } else {
+        gameStatus = GameStatus::NEXT;
+        for (size_t i = 0; i < holder->AreaCount(); ++i)
+            if (AreaWiseFindAbles* area = holder->Area(i)) area->DeletePrefOnComplete();
+        for (const std::string& key : PrefListForCollected) store.DeleteKey(key);
+        PrefListForCollected.clear();
+        store.DeleteKey(LatestUnlockedAreaKey(n));
+        store.SetInt(TotalFoundKey(n), 0);
+        store.Save();
+        SetCompEvent();
+        store.SetInt("Level" + std::to_string(n) + "Completed", 1);
+        store.Save();
+        float delay = kCompleteDelay;
+        if (relaxing) {
+            cues::RelaxingLevelComplete(engine);
+            // NOTE: the relaxing level's bounce showcase plays here once it exists.
+            delay = kRelaxingCompleteDelay;
+        }
+        if (GameManager* gm = GameManager::instance)
+            if (LevelCompleteManager* complete = gm->levelCompleteManager.Resolve())
+                complete->LevelComplete(delay);
+    }
+    if (relaxing) OpenNextArea();
+}
+
+void LevelManagerTrove::OpenNextArea() {
+    AreaHolder* holder = AreaHolderObj.Resolve();
+    if (UIManagerTrove* ui = UIManagerTrove::instance) SetActive(ui->NewAreaPanle, false);
+    if (!holder || holder->AreaCount() == 0) return;
+    const size_t area = static_cast<size_t>(
+        std::clamp(holder->AreaUnlockedTill, 0, static_cast<int>(holder->AreaCount()) - 1));
+    eng::TouchCamera* camera = TouchCam();
+    if (camera && area < holder->areaProps.areaColliders.size())
+        if (const eng::BoxCollider2D* box = holder->areaProps.areaColliders[area].Resolve())
+            camera->boundary = box->WorldBounds();
+    glm::vec2 target = camera ? camera->GetTransform().Position() : glm::vec2{0.f, 0.f};
+    if (area < holder->areaProps.AreaPos.size())
+        if (const eng::GameObject* pos = holder->areaProps.AreaPos[area].Resolve())
+            target = pos->GetTransform().Position();
+    MoveCamera(target, kAreaMoveSeconds, [handle = eng::Handle<AreaHolder>(holder), area] {
+        if (AreaHolder* h = handle.Resolve())
+            if (AreaWiseFindAbles* a = h->Area(area))
+                if (auto* reveal = a->GetGameObject().GetComponent<AreaRevealAnimation>())
+                    reveal->SetEnabled(true);
+    });
+    maxHiddenObjectToFound = holder->areaProps.AreaObjNum[area];
+    ShowProgress();
+}
+
+eng::GameObject* LevelManagerTrove::ObjForHint() {
+    std::erase_if(activeHiddenObjectList, [](const eng::Handle<eng::GameObject>& h) { return !h.Resolve(); });
+    if (!activeHiddenObjectList.empty()) {
+        const int i = GetEngine().GetRandom().Range(0, static_cast<int>(activeHiddenObjectList.size()));
+        return activeHiddenObjectList[static_cast<size_t>(i)].Resolve();
+    }
+    Env_ObjectToFind* fallback = awain.Resolve();
+    return fallback ? &fallback->GetGameObject() : nullptr;
+}
+
+bool LevelManagerTrove::isDealayCompleteForAds() {
+    const int64_t now = GetEngine().GetPlatform().NowUtc();
+    const auto limit = static_cast<int32_t>(FirebaseManager::getRemoteLong("SDK_adTimerInter", 0));
+    if (Time1ForAds == INT64_MIN || now - Time1ForAds > limit) {
+        Time1ForAds = now;
+        return true;
+    }
+    return false;
+}
+
+void LevelManagerTrove::setTime1ForAds() {
+    Time1ForAds = GetEngine().GetPlatform().NowUtc();
+}
+
+void LevelManagerTrove::checkAppericite() {
+    eng::Engine& engine = GetEngine();
+    eng::SettingsStore& store = engine.Settings();
+    objectCounterForAds += 1;
+    const int total = AddInt(store, PlayerPrefKeys::ItemCoutForFirstAd, 1);
+    const int firstAd = static_cast<int>(FirebaseManager::getFirstAdItemCountValue());
+    if (total == firstAd) setTime1ForAds();
+    check10thItem();
+    const int left = maxHiddenObjectToFound - totalHiddenObjectsFound - 1;
+    if (left < 1) return;
+    if (!isDealayCompleteForAds()) return;
+    if (objectCounterForAds < static_cast<int>(FirebaseManager::getItemCountValue())) return;
+    if (total <= firstAd) return;
+    if (GameManager* gm = GameManager::instance; gm && gm->isChestTutorialPlaying) return;
+    if (engine.GetPlatform().InternetReachability() == eng::Reachability::NotReachable) return;
+    UIManagerTrove* ui = UIManagerTrove::instance;
+    if (!ui) return;
+    if (eng::ui::Text* text = ui->ApperText.Resolve()) text->SetText(AppreciationText(left));
+    objectCounterForAds = 0;
+    if (store.GetInt(PlayerPrefKeys::removeAds, 0) == 0) SetActive(ui->Appericiatepanel, true);
+}
+
+void LevelManagerTrove::check10thItem() {
+    eng::Engine& engine = GetEngine();
+    eng::SettingsStore& store = engine.Settings();
+    const int n = play::LevelNumber(engine);
+    const std::string key = PlayerPrefKeys::CollectedObjectsCountEvent + "_" + std::to_string(n + 1);
+    count = CreateInt(store, key, 0) + 1;
+    if (count % 10 == 0)
+        svc::CurrentAnalytics().LogEvent("LVL" + std::to_string(n + 1) + "_" + std::to_string(count / 10) +
+                                         "0");
+    store.SetInt(key, count);
+    store.Save();
+}
+
+void LevelManagerTrove::SetStartFBEvent() {
+    svc::CurrentAnalytics().LogEvent(
+        LevelEventOf(play::CurrentMode(), play::LevelNumber(GetEngine()), LevelEvent::Start));
+}
+
+void LevelManagerTrove::SetCompEvent() {
+    eng::Engine& engine = GetEngine();
+    const GameMode mode = play::CurrentMode();
+    const int n = play::LevelNumber(engine);
+    svc::CurrentAnalytics().LogEvent(LevelEventOf(mode, n, LevelEvent::Complete));
+    eng::SettingsStore& store = engine.Settings();
+    if (mode == GameMode::Ch_Hard) {
+        store.SetInt("Ch_Hard_MaxPlayed", n + 2);
+        // NOTE: the hard list's CheckLock_Hard follows here once it exists.
+    } else if (mode == GameMode::CH_Special) {
+        store.SetInt("Ch_Sp_MaxPlayed", n + 2);
+        // NOTE: the special list's CheckLock_SP follows here once it exists.
+    }
 }
 
 }  // namespace trove

@@ -5,10 +5,14 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/tween/Tween.h"
+#include "game/core/GameState.h"
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -19,11 +23,28 @@ class TouchCamera;
 namespace trove {
 
 class AreaHolder;
+class Env_ObjectToFind;
+
+// What the play loop asks of the ads layer. That layer does not exist yet: every hook is empty and
+// each call site checks before calling, so nothing is shown in its place.
+struct AdsLayerHooks {
+    // A bottom banner at the default placement.
+    std::function<void()> showBanner;
+};
 
 enum class GameStatus { PLAYING = 0, NEXT = 1 };
 
-// The play loop of one level: restores its progress, opens the saved areas and moves the camera
-// over the level. One lives in the gameplay scene and serves every level played there.
+enum class LevelEvent { Start, Complete };
+// The level event of level number `n` in `mode` ("LVL1_S", "CHHR_LVL3_C", "WORD_LVL2_S"...).
+[[nodiscard]] std::string LevelEventOf(GameMode mode, int n, LevelEvent which);
+// The appreciation panel's text with `left` objects still to find in the area.
+[[nodiscard]] std::string AppreciationText(int left);
+
+// The play loop of one level: restores its progress, opens the saved areas, turns taps on the scene
+// into found objects, counts them against the areas' thresholds, opens the next area or completes
+// the level, and keeps the per-level counters in the saved settings. One lives in the gameplay
+// scene and serves every level played there. The first level's two tutorials are its routines
+// too (Tutorial.cpp).
 //
 // The touch camera is both the camera controller and the touch input here: its enabled flag is
 // the input switch, panEnabled the Dragable flag, onTap and onPick its tap events.
@@ -42,11 +63,66 @@ class LevelManagerTrove final : public eng::Component {
     eng::Handle<AreaHolder> AreaHolderObj;
     int currentLevelNum = 0;  // editor index of the level
     bool isWordLevel = false;
+    // Set by a find while the first level's tutorial has not been finished; the tutorial waits for it.
+    bool FirstItemPicked = false;
+    eng::Handle<eng::GameObject> clickprt;  // the last tap effect handed out
+    // The per-icon "Collected" keys touched in this level; deleted when it completes.
+    std::vector<std::string> PrefListForCollected;
+    eng::Handle<Env_ObjectToFind> awain;  // what ObjForHint answers when nothing is left
+    // Where the feedback of the last tap shows, SCREEN pixels (set by OnInputClick).
+    glm::vec2 HitPos{0.f, 0.f};
+    glm::vec2 InfoPanelPos{0.f, 0.f};
+    glm::vec2 coinAnimationPos{0.f, 0.f};
+    eng::Handle<eng::GameObject> hitobj;  // the object of the last pick
+    int animPoolNum = 0;                  // rotating entries of the feedback pools
+    int coinsPoolNum = 0;
+    int objectCounterForAds = 0;             // finds since the appreciation panel was last armed
+    int count = 0;                           // the every-tenth-object counter as last written
+    eng::Handle<eng::GameObject> MagnifObj;  // the magnifier's target, when it circles one
+
+    static inline AdsLayerHooks adsLayer;
+    // When the in-level ad pause was last marked (UTC seconds); the first check of a run passes.
+    static inline int64_t Time1ForAds = INT64_MIN;
 
     // Takes over a freshly placed level: its keys, then SetupLevel a second later.
     void LevelStart(AreaHolder& holderLocal);
     // Opens the saved areas, arms play and flies the camera to the newest open area.
     void SetupLevel();
+
+    // Touch input's tap: remembers where the feedback of a find goes. A tap on the bare scene (no
+    // collider under it) shows the miss marker while play is armed.
+    void OnInputClick(glm::vec2 clickScreenPosition, bool isDoubleClick, bool isLongTap);
+    // The touch camera's pick: a tagged hidden object is found, anything else is a miss.
+    void OnPickItemLM(eng::GameObject& hit);
+    // Keys, counters and feedback of a found object; `pos` is the tap, SCREEN pixels.
+    void CheckSelectedHiddenObject(eng::GameObject& objtrans, glm::vec2 pos);
+    // Opens the next area, or completes the level after the last one (regular mode).
+    void CheckNextArea();
+    // The new-area panel's button: flies the camera into the area just opened.
+    void OpenNextArea();
+    // A random object still to find, or `awain`'s object when none is left (null without it).
+    [[nodiscard]] eng::GameObject* ObjForHint();
+    // The appreciation rule, run for every counted find before the count goes up.
+    void checkAppericite();
+    // Every tenth counted find of a level sends its event.
+    void check10thItem();
+    void SetStartFBEvent();
+    void SetCompEvent();
+    void VibrateIt();
+    void showCross(glm::vec2 poss);
+    [[nodiscard]] bool checkForRelaxingLevel() const;
+    void showBannerDelayed();
+
+    // The first level's tutorial, the chest tutorial and the compass panel's (Tutorial.cpp).
+    void StartTutorial();
+    void SetPowerupTutorialOnItemCollection();
+    void PlayCompassTutorial();
+    void TutorialPlayedDone();
+    [[nodiscard]] bool TutorialRunning() const;
+
+    // In-level ad pause: more than "SDK_adTimerInter" seconds since the mark (re-marks on a pass).
+    [[nodiscard]] bool isDealayCompleteForAds();
+    void setTime1ForAds();
 
     void SetCameraZoomMixMax(float minVal, float maxValue);
     // Moves the camera to the point in 2 s; touch input comes back on arrival.
@@ -64,17 +140,30 @@ class LevelManagerTrove final : public eng::Component {
 
   protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
   private:
     eng::Routine SetupLevelAfter(float seconds);
+    eng::Routine BannerAfter(float seconds);
+    eng::Routine After(float seconds, std::function<void()> then);
+    eng::Routine FirstLevelTutorial();
+    eng::Routine ChestTutorial();
+    eng::Routine CompassTutorial();
+    void RebuildActiveList();
+    void ShowProgress();
+    void BindInput();
     // Touch input off, camera to `to` (x and y) in `seconds` with in-out quad, then `arrived`.
     void MoveCamera(glm::vec2 to, float seconds, std::function<void()> arrived);
     void SetTouchInput(bool on);
     [[nodiscard]] glm::vec2 HomePosition() const;
 
     eng::RoutineHandle setup_;
+    eng::RoutineHandle tutorial_;
+    eng::RoutineHandle chest_;
     eng::TweenRef move_;
+    eng::Handle<eng::TouchCamera> boundTo_;
+    uint64_t tapId_ = 0, pickId_ = 0, areaButtonId_ = 0;
 };
 
 }  // namespace trove

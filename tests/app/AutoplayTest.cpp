@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// A fresh install plays itself through the first-run tutorial and the first two levels.
+TEST(Autoplay, CompletesTheFirstTwoLevelsOfAFreshInstall) {
+    const auto dir = std::filesystem::temp_directory_path() / ("trove-autoplay-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string command = std::string("'") + TROVE_BIN + "' --headless --data-dir '" + dir.string() +
+                                "' --autoplay 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) out += buffer.data();
+    const int status = pclose(pipe);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("levels completed 2"), std::string::npos) << out;
+    // Every find pays one coin, and a fresh install starts with none.
+    const auto finds = out.find("finds ");
+    const auto coins = out.find("coins ");
+    ASSERT_NE(finds, std::string::npos) << out;
+    ASSERT_NE(coins, std::string::npos) << out;
+    EXPECT_EQ(std::stoi(out.substr(finds + 6)), std::stoi(out.substr(coins + 6))) << out;
+}
+
+}  // namespace
