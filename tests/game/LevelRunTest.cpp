@@ -29,6 +29,17 @@ TEST_F(LevelRunTest, AFoundObjectCountsOnceHoweverFastTheTapsCome) {
     EXPECT_EQ(Text(kProgressText), "1/" + std::to_string(Holder()->areaProps.AreaObjNum[0]));
 }
 
+TEST_F(LevelRunTest, FindsFasterThanTheFlyingIconsStillPayOneCoinEach) {
+    Play();
+    UntilPlaying();
+    // Faster than a flight lasts, so every pooled flying image is reused while still in the air.
+    constexpr int kFinds = 12;
+    for (int i = 0; i < kFinds; ++i) FindNext(0.05f);
+    Seconds(3.f);
+    EXPECT_EQ(Run().totalHiddenObjectsFound, kFinds);
+    EXPECT_EQ(Int("Coins"), kFinds);
+}
+
 enum class Ignored { BeforeSetup, CameraMoving, Untagged, AlreadyFound };
 
 class IgnoredTaps : public LevelRunTest, public ::testing::WithParamInterface<Ignored> {};

@@ -35,8 +35,12 @@ void AnimatdImage::Land() {
 
 void AnimatdImage::Launch(glm::vec2 startPos, glm::vec2 targetScreen) {
     eng::GameObject& self = GetGameObject();
-    move_.Kill();
+    // A flight still under way lands at once, so the find it carries is paid before the image
+    // flies again for the next one.
+    const bool wasFlying = move_.IsActive();
+    move_.Kill(true);
     scale_.Kill();
+    if (wasFlying) self.SetActive(true);
     eng::ui::RectOf(self).SetScreenPosition(startPos);
     scale_ = eng::tween::Scale(self, kFlightScale, kFlightSeconds);
     move_ = FlyTo(self, targetScreen, kFlightSeconds).SetEase(eng::Ease::InBack);
