@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SavedText.h"
+
 // The real game's scenes in a real engine over in-memory settings and the scriptable platform: one
 // GameRun is one process of the app; a relaunch is a new GameRun on the same store.
 
@@ -111,17 +113,7 @@ class FirstLaunchTest : public ::testing::Test {
     }
     // Every saved key with its value as text, sorted by key.
     [[nodiscard]] std::vector<std::pair<std::string, std::string>> Saved() const {
-        std::vector<std::pair<std::string, std::string>> out;
-        for (const auto& e : store.All())
-            std::visit(
-                [&](const auto& v) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-                        out.emplace_back(e.key, v);
-                    else
-                        out.emplace_back(e.key, std::to_string(v));
-                },
-                e.value);
-        return out;
+        return testing_support::SavedAsText(store);
     }
 
     eng::MemorySettingsStore store;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SavedText.h"
+
 // A gameplay-like scene in a real engine: the camera with its touch controller, the level run,
 // the regular level manager, the loading cover and the game's managers, over an in-memory store
 // and the scriptable platform. One LevelWorld is one process of the game.
@@ -161,17 +163,7 @@ class LevelRuntimeTest : public ::testing::Test {
     }
     // Every saved key with its value as text.
     [[nodiscard]] std::vector<std::pair<std::string, std::string>> Saved() const {
-        std::vector<std::pair<std::string, std::string>> out;
-        for (const auto& e : store.All())
-            std::visit(
-                [&](const auto& v) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-                        out.emplace_back(e.key, v);
-                    else
-                        out.emplace_back(e.key, std::to_string(v));
-                },
-                e.value);
-        return out;
+        return testing_support::SavedAsText(store);
     }
     [[nodiscard]] std::vector<std::string> KeysWith(const std::string& needle) const {
         std::vector<std::string> out;
