@@ -55,7 +55,7 @@ UiMatrix RectTransform::NodeMatrix(const RectF& rect, bool withRotation) const {
     const glm::vec2 scale = t.LocalScale() * feedbackScale_;
     const float degrees = withRotation ? t.LocalRotation() : 0.f;
     if (scale == glm::vec2{1.f, 1.f} && degrees == 0.f) return {};
-    return UiMatrix::About({rect.x + rect.w * pivot.x, rect.y + rect.h * pivot.y}, scale, degrees);
+    return AboutPivot({rect.x + rect.w * pivot.x, rect.y + rect.h * pivot.y}, scale, degrees);
 }
 
 RectTransform* RectTransform::ParentRect() const {
@@ -74,11 +74,11 @@ void RectTransform::Chain(RectF& rect, UiMatrix& m, bool withRotation) const {
     const float height = static_cast<float>(GetEngine().ReferenceSize().y);
     if (IsCanvasRoot()) {
         rect = ScreenArea(GetEngine());
-        m = UiMatrix::CanvasToScreen(height) * NodeMatrix(rect, withRotation);
+        m = CanvasToScreen(height) * NodeMatrix(rect, withRotation);
         return;
     }
     RectF parentRect = ScreenArea(GetEngine());
-    UiMatrix parentM = UiMatrix::CanvasToScreen(height);
+    UiMatrix parentM = CanvasToScreen(height);
     if (const RectTransform* parent = ParentRect()) parent->Chain(parentRect, parentM, withRotation);
     rect = RectIn(parentRect);
     m = parentM * NodeMatrix(rect, withRotation);
@@ -122,7 +122,7 @@ glm::vec2 RectTransform::ScreenPosition() const {
 void RectTransform::SetScreenPosition(glm::vec2 screen) {
     if (IsCanvasRoot()) return;
     RectF parentRect = ScreenArea(GetEngine());
-    UiMatrix parentM = UiMatrix::CanvasToScreen(static_cast<float>(GetEngine().ReferenceSize().y));
+    UiMatrix parentM = CanvasToScreen(static_cast<float>(GetEngine().ReferenceSize().y));
     if (const RectTransform* parent = ParentRect()) parent->Chain(parentRect, parentM, true);
     const RectF r = RectIn(parentRect);
     const glm::vec2 current{r.x + r.w * pivot.x, r.y + r.h * pivot.y};

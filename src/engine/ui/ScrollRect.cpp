@@ -60,7 +60,7 @@ void ScrollRect::SetContentScreenPos(glm::vec2 pos) {
     // so does not change how far it travels.
     const RectTransform* parent = c->ParentRect();
     const UiMatrix m = parent ? parent->LocalToScreenUnrotated()
-                              : UiMatrix::CanvasToScreen(static_cast<float>(GetEngine().ReferenceSize().y));
+                              : CanvasToScreen(static_cast<float>(GetEngine().ReferenceSize().y));
     c->anchoredPosition += m.Inverse().ApplyVector(delta);
 }
 

@@ -2,31 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace eng::ui {
 
-UiMatrix UiMatrix::Inverse() const {
-    const float det = Determinant();
-    if (std::abs(det) < 1e-12f) return {};
-    const float inv = 1.f / det;
-    UiMatrix r;
-    r.a = glm::vec2{b.y, -a.y} * inv;
-    r.b = glm::vec2{-b.x, a.x} * inv;
-    r.t = -(r.a * t.x + r.b * t.y);
-    return r;
-}
-
-UiMatrix UiMatrix::About(glm::vec2 pivot, glm::vec2 scale, float degrees) {
-    float c = 1.f, s = 0.f;
-    if (degrees != 0.f) {
-        const float rad = degrees * std::numbers::pi_v<float> / 180.f;
-        c = std::cos(rad);
-        s = std::sin(rad);
-    }
-    UiMatrix m;
-    m.a = glm::vec2{c, s} * scale.x;
-    m.b = glm::vec2{-s, c} * scale.y;
+UiMatrix AboutPivot(glm::vec2 pivot, glm::vec2 scale, float degrees) {
+    UiMatrix m = Affine::Local({0.f, 0.f}, degrees, scale);
     m.t = pivot - m.ApplyVector(pivot);
     return m;
 }

@@ -61,7 +61,7 @@ UiSystem::State UiSystem::ScreenState() const {
     const glm::ivec2 size = engine_.ReferenceSize();
     State s;
     s.rect = {0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y)};
-    s.matrix = UiMatrix::CanvasToScreen(static_cast<float>(size.y));
+    s.matrix = ui::CanvasToScreen(static_cast<float>(size.y));
     return s;
 }
 

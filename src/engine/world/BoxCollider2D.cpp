@@ -1,6 +1,6 @@
 #include "engine/world/BoxCollider2D.h"
 
-#include "engine/world/Affine.h"
+#include "engine/Affine.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "engine/world/CircleCollider2D.h"
 
-#include "engine/world/Affine.h"
+#include "engine/Affine.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/world/Affine.h"
+#include "engine/Affine.h"
 
 #include <glm/vec2.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/world/Affine.h"
+#include "engine/Affine.h"
 #include "engine/world/WorldSystem.h"
 
 #include <glm/geometric.hpp>

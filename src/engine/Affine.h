@@ -7,7 +7,7 @@ namespace eng {
 class Transform;
 
 // A 2D affine map: p' = x * a + y * b + t. Composes the transform chain exactly, skew from a
-// non-uniformly scaled, rotated parent included.
+// non-uniformly scaled, rotated parent included; the UI carries its rects through it too.
 struct Affine {
     glm::vec2 a{1.f, 0.f};
     glm::vec2 b{0.f, 1.f};
@@ -18,6 +18,7 @@ struct Affine {
     [[nodiscard]] Affine operator*(const Affine& rhs) const {
         return {ApplyVector(rhs.a), ApplyVector(rhs.b), Apply(rhs.t)};
     }
+    [[nodiscard]] float Determinant() const { return a.x * b.y - b.x * a.y; }
     // Identity when the map is degenerate (a zero scale): nothing can be inside it then anyway.
     [[nodiscard]] Affine Inverse() const;
     [[nodiscard]] bool Degenerate() const;

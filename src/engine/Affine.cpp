@@ -1,4 +1,4 @@
-#include "engine/world/Affine.h"
+#include "engine/Affine.h"
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -28,12 +28,11 @@ Affine Affine::Of(const Transform& transform) {
 }
 
 bool Affine::Degenerate() const {
-    const float det = a.x * b.y - b.x * a.y;
-    return !(std::fabs(det) > 1e-12f);
+    return !(std::fabs(Determinant()) > 1e-12f);
 }
 
 Affine Affine::Inverse() const {
-    const float det = a.x * b.y - b.x * a.y;
+    const float det = Determinant();
     if (!(std::fabs(det) > 1e-12f)) return {};
     const float k = 1.f / det;
     Affine inv{{b.y * k, -a.y * k}, {-b.x * k, a.x * k}, {0.f, 0.f}};
