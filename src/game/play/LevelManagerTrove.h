@@ -30,6 +30,12 @@ class Env_ObjectToFind;
 struct AdsLayerHooks {
     // A bottom banner at the default placement.
     std::function<void()> showBanner;
+    // A rewarded video at `placement`; `paid` runs only when the video pays out.
+    std::function<void(const std::string& placement, std::function<void()> paid)> showRewarded;
+    // An interstitial at `placement`, without the in-level delay rule.
+    std::function<void(const std::string& placement)> showInterstitial;
+    // The rating dialog, for level number `level` (the layer decides by its review level).
+    std::function<void(int level)> showRateUs;
 };
 
 enum class GameStatus { PLAYING = 0, NEXT = 1 };
@@ -112,6 +118,8 @@ class LevelManagerTrove final : public eng::Component {
     void showCross(glm::vec2 poss);
     [[nodiscard]] bool checkForRelaxingLevel() const;
     void showBannerDelayed();
+    // The magnifier: circles a random remaining object and flies the camera onto it.
+    void MagnifyHint();
 
     // The first level's tutorial, the chest tutorial and the compass panel's (Tutorial.cpp).
     void StartTutorial();

@@ -1,0 +1,2 @@
+#include "game/economy/inAppPanelManager.h"
+// PLACEHOLDER: the offers helper writes this file.

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/gfx/Color.h"
+
+namespace eng {
+class TouchCamera;
+}
+namespace eng::ui {
+class Button;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace eng::ui
+
+namespace trove {
+
+class RewardedOfferPanel;
+
+// The compass and magnifier power-ups of a level: their buttons and badges, and the compass itself
+// (a needle turning towards a random remaining object, a marker on it, a countdown). The
+// magnifier's camera work is LevelManagerTrove::MagnifyHint.
+class TimerCompass final : public eng::Component {
+    TROVE_COMPONENT(TimerCompass)
+
+  public:
+    static inline TimerCompass* instance = nullptr;
+
+    eng::Handle<RewardedOfferPanel> RewOffScript;
+    eng::Handle<eng::ui::Image> compassImage;  // the needle; its artwork points up
+    eng::Handle<eng::ui::Text> compassCountDown;
+    eng::Handle<eng::ui::Text> timerProgressText;
+    eng::Handle<eng::ui::Image> timerFillImage;
+    float timerDuration = 30.f;
+    eng::Handle<eng::ui::RectTransform> canvasRectTransform;
+    float timerRemaining = 30.f;
+    bool timerRunning = false;
+    eng::Handle<eng::GameObject> targetObject;
+    eng::Handle<eng::GameObject> TextBG;
+    eng::Color Compcolor{1.f, 1.f, 1.f, 1.f};
+    eng::Handle<eng::GameObject> Notif_Cmps_Count_Gp_BG;
+    eng::Handle<eng::ui::Text> Notif_Cmps_Count_Gp_Txt;
+    eng::Handle<eng::GameObject> Notif_Magnif_Count_Gp_BG;
+    eng::Handle<eng::ui::Text> Notif_Magnif_Count_Gp_Txt;
+    eng::Handle<eng::GameObject> CompPlusBtn;
+    eng::Handle<eng::GameObject> MagnifPlusBtn;
+    eng::Handle<eng::ui::Button> CompassBtn;
+    eng::Handle<eng::ui::Button> MagnifBtn;
+    eng::Handle<eng::TouchCamera> Cam;
+    eng::Handle<eng::GameObject> compassTutorialHand;  // the marker on the target
+
+    void StartCompass();
+    void StopCompass();
+    void StartMagnifier();
+    [[nodiscard]] bool IsCompassAvailable() const;
+    [[nodiscard]] bool IsMagnifAvailable() const;
+    void SetGPPowerNotifs();
+    void UpdatePowerUpUiiStatus();
+    // After a power-up was granted elsewhere.
+    void updateUITexts();
+    void ShowRewardedForCompass();
+    void ShowRewardedFormagnifier();
+    void OnRewScucessCompass();
+    void OnRewScucessMagnif();
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+};
+
+}  // namespace trove

@@ -1,0 +1,2 @@
+#include "game/play/TimerManager.h"
+// PLACEHOLDER: the power-up helper writes this file.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/SceneManager.h"
+
+#include <vector>
+
+namespace eng {
+class GameObject;
+class Scene;
+}  // namespace eng
+
+namespace trove {
+
+class UIManagerTrove;
+
+// The home screen's tab contents, each built under the panel the main menu gives it.
+
+// The level map's scroll view with the regular cards (simpleLevelsContent) and the word cards
+// (wordLevelsContent), the LevelSelectionScript and WordLevelSelectionScript that fill them, the
+// word-level manager, and the map toggles; wires them into `ui` and the scene's GameManager.
+void BuildLevelMaps(eng::Scene& scene, UIManagerTrove& ui, eng::GameObject& levelSelectionPanel,
+                    std::vector<eng::LoadStep>& steps);
+
+// The challenge tab's special and hard lists with their switch buttons, the shared info panel,
+// the fail panel and the two challenge level managers; wires them into `ui` and the GameManager.
+void BuildChallengeLists(eng::Scene& scene, UIManagerTrove& ui, eng::GameObject& challengePanels,
+                         std::vector<eng::LoadStep>& steps);
+
+}  // namespace trove
