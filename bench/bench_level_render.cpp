@@ -1,51 +1,81 @@
-// Drawing one settled frame of a level through SDL's software renderer, as the headless runtime
-// and a window without a GPU do.
+// Drawing frames of the largest level through SDL's software renderer, as the headless runtime and
+// a window without a GPU do. Only the drawing is timed (building the render list, uploads, the
+// device); the game's own frames between draws are not.
+//
+// BM_LevelRender/Settled: the level and its interface at rest, the common case while a player looks.
+// BM_LevelRender/FindFeedback: an object found every 40 frames, its feedback in flight in each frame.
+// BM_LevelRender/CameraMoving: the camera moves between frames (a drag), so no part of the frame is
+// as it was: the whole frame is drawn from scratch, the worst case.
+//
+// TROVE_BENCH_PNG=DIR keeps a picture of each case's first frame, to check what was measured.
 
-#include "app/Runtime.h"
+#include "BenchGame.h"
 #include "backend/headless/HeadlessRenderer.h"
-#include "core/SimpleLevels_LevelManager.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <chrono>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
-// A running game with the level at `editorIndex` loaded and its camera settled.
-std::unique_ptr<app::Runtime> GameWithLevel(int editorIndex) {
-    const auto dir = std::filesystem::temp_directory_path() / "trove-bench-render";
-    std::filesystem::remove_all(dir);
-    app::RuntimeOptions options;
-    options.dataDir = dir.string();
-    options.assetsDir = TROVE_ASSETS_DIR;
-    std::string error;
-    auto rt = app::Runtime::Create(options, error);
-    if (!rt) return nullptr;
-    for (int i = 0; i < 60 * 3; ++i) rt->Step();
-    if (auto* regular = trove::SimpleLevels_LevelManager::Instance) regular->SetlevelByCountSimple(editorIndex);
-    for (int i = 0; i < 60 * 5; ++i) rt->Step();
-    return rt;
-}
+enum class Case { Settled, FindFeedback, CameraMoving };
+constexpr const char* kCaseNames[] = {"Settled", "FindFeedback", "CameraMoving"};
+constexpr int kFramesPerFind = 40;
 
-void BM_LevelFrame(benchmark::State& state) {
-    eng::logging::Setup("", false);
-    auto rt = GameWithLevel(static_cast<int>(state.range(0)));
+using Clock = std::chrono::steady_clock;
+
+void BM_LevelRender(benchmark::State& state) {
+    const auto which = static_cast<Case>(state.range(0));
     const glm::ivec2 size = state.range(1) == 0 ? glm::ivec2{540, 960} : glm::ivec2{1080, 1920};
+    auto rt = bench::GameInLevel();
     auto renderer = backend::HeadlessRenderer::Create(size);
-    if (!rt || !renderer) {
-        state.SkipWithError("no game or no renderer");
+    eng::Camera* camera = rt ? bench::MainCamera(*rt) : nullptr;
+    if (!rt || !renderer || !camera) {
+        state.SkipWithError("no game, no renderer or no camera");
         return;
     }
-    rt->Engine().Render(*renderer);  // uploads every texture once
-    for (auto _ : state) rt->Engine().Render(*renderer);
-    state.SetLabel(std::to_string(size.x) + "x" + std::to_string(size.y));
+    eng::Engine& engine = rt->Engine();
+    engine.Render(*renderer);  // uploads every texture once
+    const std::string label =
+        std::string(kCaseNames[state.range(0)]) + " " + std::to_string(size.x) + "x" + std::to_string(size.y);
+    if (const char* dir = std::getenv("TROVE_BENCH_PNG")) {
+        std::string file = label;
+        for (char& c : file)
+            if (c == ' ') c = '-';
+        renderer->SavePng(std::string(dir) + "/" + file + ".png");
+    }
+
+    eng::Transform& view = camera->GetGameObject().GetTransform();
+    const glm::vec2 home = view.Position();
+    auto& run = *trove::LevelManagerTrove::instance;
+    int frame = 0;
+    for (auto _ : state) {
+        if (which == Case::FindFeedback) {
+            if (frame % kFramesPerFind == 0)
+                if (eng::GameObject* next = bench::NextToFind()) run.OnPickItemLM(*next);
+            rt->Step();
+        } else if (which == Case::CameraMoving) {
+            // A slow drag back and forth, a few pixels a frame.
+            const float phase = static_cast<float>(frame % 120) / 120.f;
+            view.SetPosition(home + glm::vec2{0.6f * (phase < 0.5f ? phase : 1.f - phase), 0.f});
+        }
+        ++frame;
+        const auto start = Clock::now();
+        engine.Render(*renderer);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetLabel(label);
 }
 
 }  // namespace
 
-// CityPark and Room (editor indices 4 and 5) at the default window size and at the reference size.
-BENCHMARK(BM_LevelFrame)->Args({4, 0})->Args({5, 0})->Args({4, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelRender)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"case", "size"})
+    ->Iterations(400)  // ten finds at most, well within the first area
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // The software renderer drawing a busy frame: a full-screen background and 400 emoji quads of 64 px,
 // at 540x960 and 1080x1920 output, with linear and nearest texture filtering. Rotated quads take SDL's
-// slow path; upright ones are there for comparison.
+// slow path; upright ones are there for comparison (the device draws those from ready stretched
+// copies after the first frames).
 
 #include "backend/headless/HeadlessRenderer.h"
 #include "backend/sdl/SdlFonts.h"
@@ -56,7 +57,13 @@ void BM_RenderFrame(benchmark::State& state) {
         q.angle = rotated ? static_cast<float>((i * 29) % 360) : 0.f;
         list.Add(q);
     }
-    for (auto _ : state) renderer->Submit(list);
+    // The backdrop moves by a fraction of a pixel every other frame: the same pixels, but a frame
+    // the device cannot keep from the last one, so every frame is drawn whole.
+    int frame = 0;
+    for (auto _ : state) {
+        list.items[0].quad.dst.x = (frame++ % 2) * 0.25f;
+        renderer->Submit(list);
+    }
     state.counters["quads/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 401, benchmark::Counter::kIsRate);
     state.SetLabel(fonts.HasEmojiFont() ? "emoji" : "placeholders");

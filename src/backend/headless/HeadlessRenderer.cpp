@@ -15,8 +15,9 @@ std::unique_ptr<HeadlessRenderer> HeadlessRenderer::Create(glm::ivec2 outputSize
                       referenceSize.x, referenceSize.y);
         return nullptr;
     }
+    // The layout SDL's software blitters are fastest with, as the device's textures are.
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, outputSize.x, outputSize.y, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, outputSize.x, outputSize.y, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         eng::LogError("Headless renderer: no {}x{} surface: {}", outputSize.x, outputSize.y, SDL_GetError());
         return nullptr;

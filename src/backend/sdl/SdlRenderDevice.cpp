@@ -1,16 +1,36 @@
 #include "backend/sdl/SdlRenderDevice.h"
 
+#include "backend/sdl/SdlPreparedCopies.h"
+
 #include "engine/Log.h"
 #include "engine/gfx/Texture.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace backend {
 
 namespace {
+
+// Opaque quads looked at for covering the whole frame.
+constexpr size_t kCoverQuads = 16;
+
+// A stable part of this many quads is kept whatever its area.
+constexpr size_t kKeepQuads = 64;
+
+// SDL's software blitters have fast paths for this layout, on both sides of a copy; blending with a
+// tint runs about twice as fast as with RGBA on either side. GPU renderers take it natively.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// How many texel counts a cut tries; a cut this close to whole pixels is taken at once, and none
+// further off than the slack is taken at all.
+constexpr int kCropSearch = 64;
+constexpr float kCropGood = 1.f / 16.f, kCropSlack = 1.f / 8.f;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
@@ -27,7 +47,13 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, glm::ivec2 referenceSiz
     if (SDL_RenderSetLogicalSize(renderer_, referenceSize_.x, referenceSize_.y) != 0)
         eng::LogWarn("Could not set the logical size {}x{}: {}", referenceSize_.x, referenceSize_.y,
                      SDL_GetError());
-    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_)
+        prepared_ = std::make_unique<SdlPreparedCopies>(renderer_, filter_ == TextureFilter::Linear
+                                                                       ? SdlPreparedCopies::Filter::Linear
+                                                                       : SdlPreparedCopies::Filter::Nearest);
+    white_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (white_) {
         const uint32_t pixel = 0xffffffffu;
         SDL_UpdateTexture(white_, nullptr, &pixel, 4);
@@ -39,19 +65,32 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, glm::ivec2 referenceSiz
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    prepared_.reset();
+    if (kept_.target) SDL_DestroyTexture(kept_.target);
     for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
     if (white_) SDL_DestroyTexture(white_);
 }
 
 uint32_t SdlRenderDevice::Upload(const eng::Image& image) {
     if (!renderer_ || image.Empty()) return 0;
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             image.width, image.height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!texture) {
         eng::LogWarn("Could not upload a {}x{} texture: {}", image.width, image.height, SDL_GetError());
         return 0;
     }
-    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
+    std::vector<uint32_t> argb(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+    if constexpr (std::endian::native == std::endian::little) {
+        // RGBA bytes read as a word are ABGR; swapping red and blue gives ARGB.
+        std::memcpy(argb.data(), image.pixels.data(), argb.size() * 4);
+        for (uint32_t& v : argb) v = (v & 0xff00ff00u) | (v & 0xffu) << 16 | (v >> 16 & 0xffu);
+    } else {
+        for (size_t i = 0; i < argb.size(); ++i) {
+            const uint8_t* p = &image.pixels[i * 4];
+            argb[i] = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+        }
+    }
+    SDL_UpdateTexture(texture, nullptr, argb.data(), image.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture,
                             filter_ == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -71,44 +110,219 @@ void SdlRenderDevice::Release(uint32_t id) {
     SDL_DestroyTexture(it->second);
     textures_.erase(it);
     opaque_.erase(id);
+    if (prepared_) prepared_->Forget(id);
+    // The kept picture may show it; drawing its keys again would too.
+    kept_.keys.clear();
 }
 
 void SdlRenderDevice::Submit(const eng::RenderList& list) {
     if (!renderer_) return;
+    ReadOutput();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipEmpty_ = false;
-    // Bars outside the reference area stay black; the frame's clear colour fills the area itself.
+    clip_.on = false;
+    const size_t from = software_ ? DrawStablePart(list) : 0;
+    if (from == 0) Clear(list);
+    for (size_t i = from; i < list.items.size(); ++i) DrawItem(list.items[i]);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_.on = false;
+    if (prepared_) prepared_->EndFrame();
+}
+
+void SdlRenderDevice::Clear(const eng::RenderList& list) {
+    // Bars outside the reference area stay black; the frame's clear colour fills the area itself,
+    // unless opaque quads at the start of the list cover it all anyway (a level's backdrop).
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawColor(renderer_, ToByte(list.clear.r), ToByte(list.clear.g), ToByte(list.clear.b),
-                           ToByte(list.clear.a));
+    const glm::vec2 covered = glm::vec2(referenceSize_) * output_.scale;
+    const bool bars = output_.offset != glm::vec2(0.f) || std::lround(covered.x) < output_.size.x ||
+                      std::lround(covered.y) < output_.size.y;
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    if (OpaqueStartCoversAll(list)) return;
+    const eng::Color c = list.clear;
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     const SDL_Rect all{0, 0, referenceSize_.x, referenceSize_.y};
     SDL_RenderFillRect(renderer_, &all);
+}
 
+bool SdlRenderDevice::OpaqueStartCoversAll(const eng::RenderList& list) const {
+    const float width = static_cast<float>(referenceSize_.x), height = static_cast<float>(referenceSize_.y);
+    std::vector<eng::RectF> rects;
     for (const auto& item : list.items) {
-        if (!item.setClip) {
-            if (!clipEmpty_) Draw(item.quad);
-            continue;
+        const eng::DrawQuad& q = item.quad;
+        if (item.setClip || !q.texture || q.tint.a < 1.f || std::fmod(q.angle, 360.f) != 0.f ||
+            !opaque_.count(q.texture->DeviceId()) || !textures_.count(q.texture->DeviceId()) ||
+            rects.size() >= kCoverQuads)
+            break;
+        rects.push_back(q.dst);
+    }
+    if (rects.empty()) return false;
+    // Every cell between the rectangles' edges must lie inside one of them.
+    std::vector<float> xs{0.f, width}, ys{0.f, height};
+    for (const eng::RectF& r : rects) {
+        xs.insert(xs.end(), {std::clamp(r.x, 0.f, width), std::clamp(r.x + r.w, 0.f, width)});
+        ys.insert(ys.end(), {std::clamp(r.y, 0.f, height), std::clamp(r.y + r.h, 0.f, height)});
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (size_t j = 0; j + 1 < ys.size(); ++j) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            const glm::vec2 centre{(xs[i] + xs[i + 1]) * 0.5f, (ys[j] + ys[j + 1]) * 0.5f};
+            const bool inside = std::any_of(rects.begin(), rects.end(), [&](const eng::RectF& r) {
+                return r.w > 0.f && r.h > 0.f && r.Contains(centre);
+            });
+            if (!inside) return false;
         }
-        if (!item.clipOn) {
+    return true;
+}
+
+void SdlRenderDevice::DrawItem(const eng::RenderList::Item& item) {
+    if (!item.setClip) {
+        if (!clipEmpty_) Draw(item.quad);
+        return;
+    }
+    if (!item.clipOn) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clipEmpty_ = false;
+        clip_.on = false;
+        return;
+    }
+    // Whole pixels that the rectangle covers at least half of.
+    const int x0 = static_cast<int>(std::lround(item.clip.x));
+    const int y0 = static_cast<int>(std::lround(item.clip.y));
+    const int x1 = static_cast<int>(std::lround(item.clip.x + item.clip.w));
+    const int y1 = static_cast<int>(std::lround(item.clip.y + item.clip.h));
+    // SDL treats an empty clip rectangle as "no clip", so an empty one is handled here.
+    clipEmpty_ = x1 <= x0 || y1 <= y0;
+    if (!clipEmpty_) {
+        const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        clip_ = {true,
+                 {static_cast<float>(x0), static_cast<float>(y0)},
+                 {static_cast<float>(x1), static_cast<float>(y1)}};
+    }
+}
+
+void SdlRenderDevice::ResumeClipAt(const eng::RenderList& list, size_t index) {
+    // The clip in force before `index` is the last clip change ahead of it.
+    for (size_t i = index; i-- > 0;)
+        if (list.items[i].setClip) {
+            DrawItem(list.items[i]);
+            return;
+        }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipEmpty_ = false;
+    clip_.on = false;
+}
+
+SdlRenderDevice::ItemKey SdlRenderDevice::KeyOf(const eng::RenderList::Item& item) {
+    ItemKey k;
+    k.setClip = item.setClip;
+    k.clipOn = item.clipOn;
+    if (item.setClip) {
+        k.dst = item.clip;
+        return k;
+    }
+    const eng::DrawQuad& q = item.quad;
+    k.textured = q.texture != nullptr;
+    k.texture = q.texture ? q.texture->DeviceId() : 0;
+    k.src = q.src;
+    k.dst = q.dst;
+    k.angle = q.angle;
+    k.pivot = q.pivot;
+    k.tint = q.tint;
+    k.flipX = q.flipX;
+    return k;
+}
+
+bool SdlRenderDevice::WorthKeeping(const eng::RenderList& list, size_t count) const {
+    // Keeping a part costs a copy of the whole output a frame; drawing it costs its pixels, and far
+    // more per pixel when they are stretched, turned or blended, so a screenful or many quads pay.
+    const float screen = static_cast<float>(referenceSize_.x) * static_cast<float>(referenceSize_.y);
+    float area = 0.f;
+    size_t quads = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const eng::RenderList::Item& item = list.items[i];
+        if (item.setClip) continue;
+        const eng::RectF& d = item.quad.dst;
+        const float w = std::min(d.x + d.w, static_cast<float>(referenceSize_.x)) - std::max(d.x, 0.f);
+        const float h = std::min(d.y + d.h, static_cast<float>(referenceSize_.y)) - std::max(d.y, 0.f);
+        if (w > 0.f && h > 0.f) area += w * h;
+        ++quads;
+    }
+    return area >= screen || quads >= kKeepQuads;
+}
+
+size_t SdlRenderDevice::DrawStablePart(const eng::RenderList& list) {
+    keys_.clear();
+    keys_.reserve(list.items.size());
+    for (const auto& item : list.items) keys_.push_back(KeyOf(item));
+    const auto samePrefix = [](const std::vector<ItemKey>& a, const std::vector<ItemKey>& b) {
+        const size_t most = std::min(a.size(), b.size());
+        size_t n = 0;
+        while (n < most && a[n] == b[n]) ++n;
+        return n;
+    };
+    // What drew the same as last frame, from the start: it will most likely stay so.
+    const size_t stable = samePrefix(keys_, lastKeys_);
+    const bool kept = kept_.target && kept_.size == output_.size && kept_.clear == list.clear &&
+                      !kept_.keys.empty() && samePrefix(keys_, kept_.keys) == kept_.keys.size();
+    lastKeys_.swap(keys_);
+    const std::vector<ItemKey>& keys = lastKeys_;
+
+    size_t have = kept ? kept_.keys.size() : 0;
+    if (stable > have && (have > 0 || WorthKeeping(list, stable)) && KeepTarget()) {
+        // Draw the newly stable items into the kept picture; this frame would have drawn them anyway.
+        SDL_SetRenderTarget(renderer_, kept_.target);
+        SDL_RenderSetLogicalSize(renderer_, referenceSize_.x, referenceSize_.y);
+        if (have == 0) {
+            Clear(list);
             SDL_RenderSetClipRect(renderer_, nullptr);
             clipEmpty_ = false;
-            continue;
+            clip_.on = false;
+        } else {
+            ResumeClipAt(list, have);
         }
-        // Whole pixels that the rectangle covers at least half of.
-        const int x0 = static_cast<int>(std::lround(item.clip.x));
-        const int y0 = static_cast<int>(std::lround(item.clip.y));
-        const int x1 = static_cast<int>(std::lround(item.clip.x + item.clip.w));
-        const int y1 = static_cast<int>(std::lround(item.clip.y + item.clip.h));
-        // SDL treats an empty clip rectangle as "no clip", so an empty one is handled here.
-        clipEmpty_ = x1 <= x0 || y1 <= y0;
-        if (!clipEmpty_) {
-            const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
-            SDL_RenderSetClipRect(renderer_, &clip);
-        }
+        for (size_t i = have; i < stable; ++i) DrawItem(list.items[i]);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clip_.on = false;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        kept_.keys.assign(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(stable));
+        kept_.clear = list.clear;
+        have = stable;
+    } else if (!kept) {
+        kept_.keys.clear();
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (have == 0) return 0;
+
+    // The kept picture covers the whole output, bars included, pixel for pixel.
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    SDL_RenderCopy(renderer_, kept_.target, nullptr, nullptr);
+    SDL_RenderSetLogicalSize(renderer_, referenceSize_.x, referenceSize_.y);
+    ResumeClipAt(list, have);
+    return have;
+}
+
+bool SdlRenderDevice::KeepTarget() {
+    if (keepFailed_) return false;
+    if (kept_.target && kept_.size == output_.size) return true;
+    if (kept_.target) SDL_DestroyTexture(kept_.target);
+    kept_ = {};
+    kept_.target = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, output_.size.x,
+                                     output_.size.y);
+    if (!kept_.target) {
+        keepFailed_ = true;
+        eng::LogWarn(
+            "Could not make a {}x{} picture to keep still frames in ({}); every frame is drawn whole",
+            output_.size.x, output_.size.y, SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(kept_.target, SDL_BLENDMODE_NONE);
+    kept_.size = output_.size;
+    return true;
 }
 
 void SdlRenderDevice::Draw(const eng::DrawQuad& quad) {
@@ -157,15 +371,125 @@ void SdlRenderDevice::Draw(const eng::DrawQuad& quad) {
     SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 
     SDL_Rect src{};
-    const bool hasSrc = quad.texture && quad.src.w > 0.f && quad.src.h > 0.f;
+    bool hasSrc = quad.texture && quad.src.w > 0.f && quad.src.h > 0.f;
     if (hasSrc) {
         src = {static_cast<int>(std::lround(quad.src.x)), static_cast<int>(std::lround(quad.src.y)),
                std::max(1, static_cast<int>(std::lround(quad.src.w))),
                std::max(1, static_cast<int>(std::lround(quad.src.h)))};
     }
+    if (upright && software_) {
+        if (!hasSrc) SDL_QueryTexture(texture, nullptr, nullptr, &src.w, &src.h);
+        hasSrc = true;
+        if (!quad.flipX && DrawPrepared(*quad.texture, src, dst, quad.tint, solid)) return;
+        if (!CropToOutput(dst, src, quad.flipX)) return;
+    }
     const SDL_FPoint centre{quad.pivot.x * quad.dst.w, quad.pivot.y * quad.dst.h};
     SDL_RenderCopyExF(renderer_, texture, hasSrc ? &src : nullptr, &dst, quad.angle, &centre,
                       quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+bool SdlRenderDevice::DrawPrepared(const eng::Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
+                                   eng::Color tint, bool opaque) {
+    if (!prepared_) return false;
+    // The output rectangle as SDL's software renderer works it out from `dst`.
+    const float sx = output_.scale.x, sy = output_.scale.y;
+    const int x = static_cast<int>(dst.x * sx) + static_cast<int>(output_.offset.x);
+    const int y = static_cast<int>(dst.y * sy) + static_cast<int>(output_.offset.y);
+    const int w = std::max(static_cast<int>(dst.w * sx), 1), h = std::max(static_cast<int>(dst.h * sy), 1);
+    if (x + w <= 0 || y + h <= 0 || x >= output_.size.x || y >= output_.size.y) return false;
+    const bool stretched = w != src.w || h != src.h;
+    const bool across = x < 0 || y < 0 || x + w > output_.size.x || y + h > output_.size.y;
+    if (across) {
+        // SDL stretches a copy across the output's edge whole, smoothly whatever the filter, and
+        // clips it after: a ready copy matches that only when the filter is smooth too.
+        if (stretched && filter_ != TextureFilter::Linear) return false;
+    } else if (clip_.on) {
+        // Inside the output, a copy across the clip is clipped before it is stretched.
+        const float cx0 = output_.offset.x + clip_.min.x * sx, cy0 = output_.offset.y + clip_.min.y * sy;
+        const float cx1 = output_.offset.x + clip_.max.x * sx, cy1 = output_.offset.y + clip_.max.y * sy;
+        if (static_cast<float>(x) < cx0 + 1.f || static_cast<float>(y) < cy0 + 1.f ||
+            static_cast<float>(x + w) > cx1 - 1.f || static_cast<float>(y + h) > cy1 - 1.f)
+            return false;
+    }
+    SdlPreparedCopies::Key key{texture.DeviceId(),
+                               src.x,
+                               src.y,
+                               src.w,
+                               src.h,
+                               w,
+                               h,
+                               {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)},
+                               opaque};
+    // A same-size untinted copy is the fast case already.
+    if (!stretched && key.tint[0] == 255 && key.tint[1] == 255 && key.tint[2] == 255 && key.tint[3] == 255)
+        return false;
+    SDL_Texture* copy = prepared_->Find(key, texture.Pixels());
+    if (!copy) return false;
+    SDL_RenderCopyF(renderer_, copy, nullptr, &dst);
+    return true;
+}
+
+bool SdlRenderDevice::CropToOutput(SDL_FRect& dst, SDL_Rect& src, bool flipX) const {
+    // SDL's software renderer scales the whole of a stretched copy that crosses the output's edge
+    // into a scratch surface before clipping it, so a large tile mostly off screen costs as much as
+    // if all of it showed. Whole texels well past the edge are cut off here instead. A cut copy
+    // still crosses the same edges, so SDL samples what stays exactly as before.
+    const float sx = output_.scale.x, sy = output_.scale.y;
+    if (!(sx > 0.f && sy > 0.f) || src.w <= 0 || src.h <= 0) return true;
+    // The copy in output pixels.
+    float x0 = output_.offset.x + dst.x * sx, x1 = x0 + dst.w * sx;
+    float y0 = output_.offset.y + dst.y * sy, y1 = y0 + dst.h * sy;
+    const float outW = static_cast<float>(output_.size.x), outH = static_cast<float>(output_.size.y);
+    if (x1 <= 0.f || y1 <= 0.f || x0 >= outW || y0 >= outH) return false;
+    const float texelW = (x1 - x0) / static_cast<float>(src.w),
+                texelH = (y1 - y0) / static_cast<float>(src.h);
+    // One texel upright is the same size on screen; an unscaled copy clips cheaply already.
+    if (std::fabs(texelW - 1.f) < 1e-4f && std::fabs(texelH - 1.f) < 1e-4f) return true;
+    // Texels that lie wholly past the edge by more than a texel and a pixel (smooth stretching
+    // reads half a texel either side, the pixel absorbs rounding), and of those a count whose
+    // width is close to whole pixels: the cut edge then lands where the uncut copy had it and the
+    // texels inside keep their place to a small fraction of a pixel.
+    const auto beyond = [](float overhang, float texel) {
+        const float margin = 1.f + std::max(texel, 1.f);
+        if (!(overhang > margin)) return 0;
+        const int most = static_cast<int>(std::floor((overhang - margin) / texel));
+        int best = 0;
+        float bestOff = kCropSlack;
+        for (int k = most; k > 0 && k > most - kCropSearch; --k) {
+            const float width = static_cast<float>(k) * texel;
+            const float off = std::fabs(width - std::round(width));
+            if (off <= kCropGood) return k;
+            if (off < bestOff) best = k, bestOff = off;
+        }
+        return best;
+    };
+    const int left = std::min(beyond(-x0, texelW), src.w - 1);
+    const int right = std::min(beyond(x1 - outW, texelW), src.w - 1 - left);
+    const int top = std::min(beyond(-y0, texelH), src.h - 1);
+    const int bottom = std::min(beyond(y1 - outH, texelH), src.h - 1 - top);
+    if (left + right + top + bottom == 0) return true;
+    // Whole output pixels, as the uncut copy's edges are.
+    x0 = std::round(x0 + static_cast<float>(left) * texelW);
+    x1 = std::round(x1 - static_cast<float>(right) * texelW);
+    y0 = std::round(y0 + static_cast<float>(top) * texelH);
+    y1 = std::round(y1 - static_cast<float>(bottom) * texelH);
+    // A mirrored copy shows its source's right-hand texels on the left.
+    src.x += flipX ? right : left;
+    src.w -= left + right;
+    src.y += top;
+    src.h -= top + bottom;
+    dst = {(x0 - output_.offset.x) / sx, (y0 - output_.offset.y) / sy, (x1 - x0) / sx, (y1 - y0) / sy};
+    return true;
+}
+
+void SdlRenderDevice::ReadOutput() {
+    output_ = {};
+    SDL_GetRendererOutputSize(renderer_, &output_.size.x, &output_.size.y);
+    SDL_RenderGetScale(renderer_, &output_.scale.x, &output_.scale.y);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    output_.offset = {static_cast<float>(viewport.x) * output_.scale.x,
+                      static_cast<float>(viewport.y) * output_.scale.y};
 }
 
 eng::Image SdlRenderDevice::ReadPixels() const {

@@ -4,23 +4,34 @@
 #include "engine/gfx/RenderList.h"
 
 #include <glm/ext/vector_int2.hpp>
+#include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
+struct SDL_Rect;
+
+namespace eng {
+class Texture;
+}
 
 namespace backend {
+
+class SdlPreparedCopies;
 
 // How textures are sampled when drawn at another size or turned. Linear looks better; nearest makes
 // turned quads about twice as fast on the software renderer.
 enum class TextureFilter { Linear, Nearest };
 
-// Draws render lists with an SDL renderer (window or off-screen). The reference resolution is kept
-// centred in the output with bars around it (SDL's logical size), which also maps mouse events into
-// reference pixels. Does not own the renderer; must be destroyed before it.
+// Draws render lists with an SDL renderer (window or off-screen); an ARGB8888 target draws fastest. The
+// reference resolution is kept centred in the output with bars around it (SDL's logical size), which also
+// maps mouse events into reference pixels. Does not own the renderer; must be destroyed before it.
 class SdlRenderDevice final : public eng::RenderDevice {
   public:
     explicit SdlRenderDevice(SDL_Renderer* renderer, glm::ivec2 referenceSize = {1080, 1920},
@@ -40,7 +51,49 @@ class SdlRenderDevice final : public eng::RenderDevice {
     [[nodiscard]] SDL_Renderer* Renderer() const { return renderer_; }
 
   private:
+    // The output as the frame starts: its size, the reference's scale and offset, in output pixels.
+    struct Output {
+        glm::ivec2 size{0, 0};
+        glm::vec2 scale{1.f, 1.f};
+        glm::vec2 offset{0.f, 0.f};
+    };
+    // What decides how an item draws; equal keys draw equal pixels.
+    struct ItemKey {
+        uint32_t texture = 0;
+        eng::RectF src, dst;  // dst holds the rectangle of a clip change
+        float angle = 0.f;
+        glm::vec2 pivot{0.f, 0.f};
+        eng::Color tint;
+        bool textured = false, flipX = false, setClip = false, clipOn = false;
+        friend bool operator==(const ItemKey&, const ItemKey&) = default;
+    };
+    // The output as drawn by the first items of an earlier frame, while the same items start each
+    // frame. A still level under a still interface is then one copy and whatever moves.
+    struct KeptPart {
+        SDL_Texture* target = nullptr;
+        glm::ivec2 size{0, 0};
+        eng::Color clear;
+        std::vector<ItemKey> keys;
+    };
+
+    void ReadOutput();
+    void Clear(const eng::RenderList& list);
+    // True when the list starts with opaque upright quads that cover the whole reference area.
+    [[nodiscard]] bool OpaqueStartCoversAll(const eng::RenderList& list) const;
+    void DrawItem(const eng::RenderList::Item& item);
+    void ResumeClipAt(const eng::RenderList& list, size_t index);
+    [[nodiscard]] static ItemKey KeyOf(const eng::RenderList::Item& item);
+    [[nodiscard]] bool WorthKeeping(const eng::RenderList& list, size_t count) const;
+    // Puts the kept part on the output, first bringing it up to the items that drew the same last
+    // frame; gives the index of the first item still to draw (0: nothing was kept, nor cleared).
+    size_t DrawStablePart(const eng::RenderList& list);
+    bool KeepTarget();
     void Draw(const eng::DrawQuad& quad);
+    // Draws an upright quad from a ready stretched, tinted copy; false when there is none yet.
+    bool DrawPrepared(const eng::Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, eng::Color tint,
+                      bool opaque);
+    // Cuts a stretched upright copy down to about what the output shows; false when none of it does.
+    bool CropToOutput(SDL_FRect& dst, SDL_Rect& src, bool flipX) const;
 
     SDL_Renderer* renderer_;
     glm::ivec2 referenceSize_;
@@ -49,6 +102,17 @@ class SdlRenderDevice final : public eng::RenderDevice {
     std::unordered_map<uint32_t, SDL_Texture*> textures_;
     std::unordered_set<uint32_t> opaque_;  // textures with no transparent pixel
     uint32_t nextId_ = 1;
+    Output output_;
+    KeptPart kept_;
+    std::unique_ptr<SdlPreparedCopies> prepared_;
+    // The clip in force, in reference pixels.
+    struct Clip {
+        bool on = false;
+        glm::vec2 min{0.f, 0.f}, max{0.f, 0.f};
+    } clip_;
+    std::vector<ItemKey> keys_, lastKeys_;
+    bool keepFailed_ = false;
+    bool software_ = false;  // SDL's software renderer, which pays for pixels it never shows
     bool clipEmpty_ = false;
     bool warnedMissing_ = false;
 };

@@ -1,0 +1,166 @@
+#include "backend/sdl/SdlPreparedCopies.h"
+
+#include "engine/gfx/Image.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace backend {
+
+namespace {
+// Copies stop being made past this; the draws then go the slow way. A level's backdrop tiles at
+// the reference size take most of it while the camera pans.
+constexpr size_t kBudgetBytes = size_t{128} << 20;
+// No single copy is larger; one over the large size is made a frame, so a pan that needs several
+// spreads the work.
+constexpr size_t kMaxPixels = size_t{4} << 20, kLargePixels = size_t{1} << 20;
+// A copy not drawn for this many frames is let go.
+constexpr uint64_t kKeepFrames = 120;
+
+template <typename F>
+void ForEachPixel(SDL_Surface& surface, F&& f) {
+    for (int y = 0; y < surface.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) +
+                                                static_cast<ptrdiff_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) row[x] = f(row[x]);
+    }
+}
+
+// As SDL's blitters tint: each channel times its tint byte, over 255, rounded down.
+void Modulate(SDL_Surface& surface, const uint8_t tint[4]) {
+    if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255) return;
+    const uint32_t r = tint[0], g = tint[1], b = tint[2], a = tint[3];
+    ForEachPixel(surface, [=](uint32_t p) {
+        return ((p >> 24) * a / 255) << 24 | (((p >> 16) & 0xff) * r / 255) << 16 |
+               (((p >> 8) & 0xff) * g / 255) << 8 | (p & 0xff) * b / 255;
+    });
+}
+
+void Unpremultiply(SDL_Surface& surface) {
+    ForEachPixel(surface, [](uint32_t p) {
+        const uint32_t a = p >> 24;
+        if (a == 0 || a == 255) return p;
+        const auto up = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+        return a << 24 | up((p >> 16) & 0xff) << 16 | up((p >> 8) & 0xff) << 8 | up(p & 0xff);
+    });
+}
+
+}  // namespace
+
+size_t SdlPreparedCopies::Hash::operator()(const Key& k) const {
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix(k.texture);
+    mix(static_cast<uint32_t>(k.srcX) | uint64_t{static_cast<uint32_t>(k.srcY)} << 32);
+    mix(static_cast<uint32_t>(k.srcW) | uint64_t{static_cast<uint32_t>(k.srcH)} << 32);
+    mix(static_cast<uint32_t>(k.w) | uint64_t{static_cast<uint32_t>(k.h)} << 32);
+    uint32_t tint = 0;
+    std::memcpy(&tint, k.tint, sizeof tint);
+    mix(tint);
+    mix(k.opaque);
+    return static_cast<size_t>(h);
+}
+
+SdlPreparedCopies::~SdlPreparedCopies() {
+    for (auto& [key, copy] : copies_) SDL_DestroyTexture(copy.texture);
+}
+
+void SdlPreparedCopies::Forget(uint32_t texture) {
+    for (auto c = copies_.begin(); c != copies_.end();) {
+        if (c->first.texture == texture) {
+            SDL_DestroyTexture(c->second.texture);
+            bytes_ -= c->second.bytes;
+            c = copies_.erase(c);
+        } else {
+            ++c;
+        }
+    }
+}
+
+SDL_Texture* SdlPreparedCopies::Find(const Key& key, const eng::Image& pixels) {
+    if (auto it = copies_.find(key); it != copies_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    const size_t area = size_t(key.w) * size_t(key.h);
+    if (area > kMaxPixels) return nullptr;
+    auto [seen, first] = seen_.try_emplace(key, frame_);
+    if (first) return nullptr;
+    // Drawn this frame already (the same glyphs at other places) or last frame.
+    const bool again = seen->second + 1 >= frame_;
+    seen->second = frame_;
+    if (!again || bytes_ + area * 4 > kBudgetBytes || (area > kLargePixels && madeLarge_)) return nullptr;
+    seen_.erase(seen);
+    madeLarge_ = madeLarge_ || area > kLargePixels;
+    return Make(key, pixels);
+}
+
+SDL_Texture* SdlPreparedCopies::Make(const Key& key, const eng::Image& pixels) {
+    if (pixels.Empty() || key.srcX < 0 || key.srcY < 0 || key.srcX + key.srcW > pixels.width ||
+        key.srcY + key.srcH > pixels.height)
+        return nullptr;
+    // The whole texture as the device holds it, so that stretching reads the same neighbours.
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!source || !stretched) {
+        SDL_FreeSurface(source);
+        SDL_FreeSurface(stretched);
+        return nullptr;
+    }
+    for (int y = 0; y < pixels.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(source->pixels) +
+                                                static_cast<ptrdiff_t>(y) * source->pitch);
+        for (int x = 0; x < pixels.width; ++x) {
+            const uint8_t* p = pixels.At(x, y);
+            row[x] = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+        }
+    }
+    SDL_Rect src{key.srcX, key.srcY, key.srcW, key.srcH};
+    SDL_Rect dst{0, 0, key.w, key.h};
+    int failed = 0;
+    if (filter_ == Filter::Linear && (key.w != key.srcW || key.h != key.srcH)) {
+        // A smooth stretched draw stretches first and tints while it blends; so does this.
+        failed = SDL_SoftStretchLinear(source, &src, stretched, &dst);
+        if (failed == 0) Modulate(*stretched, key.tint);
+    } else {
+        // The very blit a draw does (blended, so SDL picks the same routine), onto clear pixels:
+        // that leaves the tinted texels at the output size with their colour times their alpha,
+        // which is undone so that the plain copy blends them as the draw would have.
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(source, key.tint[0], key.tint[1], key.tint[2]);
+        SDL_SetSurfaceAlphaMod(source, key.tint[3]);
+        failed = SDL_BlitScaled(source, &src, stretched, &dst);
+        if (failed == 0) Unpremultiply(*stretched);
+    }
+    SDL_FreeSurface(source);
+    SDL_Texture* texture = failed == 0 ? SDL_CreateTextureFromSurface(renderer_, stretched) : nullptr;
+    SDL_FreeSurface(stretched);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, key.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const size_t bytes = size_t(key.w) * size_t(key.h) * 4;
+    copies_[key] = {texture, bytes, frame_};
+    bytes_ += bytes;
+    return texture;
+}
+
+void SdlPreparedCopies::EndFrame() {
+    ++frame_;
+    madeLarge_ = false;
+    if (frame_ % 60 != 0) return;
+    for (auto c = copies_.begin(); c != copies_.end();) {
+        if (frame_ - c->second.lastUsed > kKeepFrames) {
+            SDL_DestroyTexture(c->second.texture);
+            bytes_ -= c->second.bytes;
+            c = copies_.erase(c);
+        } else {
+            ++c;
+        }
+    }
+    for (auto s = seen_.begin(); s != seen_.end();)
+        s = frame_ - s->second > 2 ? seen_.erase(s) : std::next(s);
+}
+
+}  // namespace backend

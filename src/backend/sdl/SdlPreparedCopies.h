@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+namespace eng {
+struct Image;
+}
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace backend {
+
+// Copies of textures already stretched to the size and tinted with the colour they are drawn at,
+// for SDL's software renderer: it blends or copies a plain same-size copy many times faster than
+// it stretches and tints one per pixel. A copy is made with the same SDL routines the draw would
+// use, so the pixels come out the same. Only draws seen in two frames running get a copy, so a
+// tween or a zoom that changes a quad every frame costs nothing here. Owned by one render device.
+class SdlPreparedCopies {
+  public:
+    // What a copy is made for: the texture's source texels, the output pixels and the tint bytes.
+    struct Key {
+        uint32_t texture = 0;
+        int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+        int w = 0, h = 0;
+        uint8_t tint[4] = {255, 255, 255, 255};
+        bool opaque = false;  // copied without blending
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    // How the textures are sampled when stretched, as the device sets them.
+    enum class Filter { Linear, Nearest };
+    SdlPreparedCopies(SDL_Renderer* renderer, Filter filter) : renderer_(renderer), filter_(filter) {}
+    ~SdlPreparedCopies();
+    SdlPreparedCopies(const SdlPreparedCopies&) = delete;
+    SdlPreparedCopies& operator=(const SdlPreparedCopies&) = delete;
+
+    // Drops the copies made from a texture.
+    void Forget(uint32_t texture);
+
+    // The ready copy for `key`, made now from `pixels` (the texture's, straight RGBA) if the same
+    // draw came last frame too; null otherwise.
+    SDL_Texture* Find(const Key& key, const eng::Image& pixels);
+    // Once a frame: lets copies go that have not been drawn for a while.
+    void EndFrame();
+    [[nodiscard]] size_t Bytes() const { return bytes_; }
+
+  private:
+    struct Hash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Copy {
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        uint64_t lastUsed = 0;
+    };
+    SDL_Texture* Make(const Key& key, const eng::Image& pixels);
+
+    SDL_Renderer* renderer_;
+    Filter filter_;
+    std::unordered_map<Key, Copy, Hash> copies_;
+    std::unordered_map<Key, uint64_t, Hash> seen_;  // draws without a copy, by the frame last seen
+    size_t bytes_ = 0;
+    uint64_t frame_ = 1;
+    bool madeLarge_ = false;  // a large copy was made this frame
+};
+
+}  // namespace backend

@@ -1,0 +1,264 @@
+// The software renderer's shortcuts (cutting stretched copies down at the output's edge, keeping
+// the still start of a frame, ready stretched and tinted copies) must draw what the plain path
+// draws.
+
+#include "backend/headless/HeadlessRenderer.h"
+#include "engine/gfx/Textures.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using eng::Color;
+using eng::DrawQuad;
+using eng::RectF;
+using eng::RenderList;
+
+// Texels that differ from their neighbours in every channel, so any shift or resampling shows.
+eng::Image Pattern(int w, int h, bool opaque) {
+    eng::Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = img.At(x, y);
+            p[0] = static_cast<uint8_t>(x * 37 + y * 11);
+            p[1] = static_cast<uint8_t>(x * 5 + y * 53);
+            p[2] = static_cast<uint8_t>((x ^ y) * 29);
+            p[3] = opaque ? 255 : static_cast<uint8_t>(40 + (x * 7 + y * 3) % 216);
+        }
+    return img;
+}
+
+struct Diff {
+    int max = 0;
+    double mean = 0.0;
+};
+
+// Channel differences of `a` at (ax, ay) and `b` at (bx, by) over a w x h window.
+Diff Compare(const eng::Image& a, int ax, int ay, const eng::Image& b, int bx, int by, int w, int h) {
+    Diff d;
+    long sum = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int v = std::abs(a.At(ax + x, ay + y)[c] - b.At(bx + x, by + y)[c]);
+                d.max = std::max(d.max, v);
+                sum += v;
+            }
+    d.mean = static_cast<double>(sum) / (3.0 * w * h);
+    return d;
+}
+
+// One device with its texture cache; draws a list `frames` times and reads the last frame back.
+struct Device {
+    explicit Device(glm::ivec2 size, glm::ivec2 reference = {1080, 1920},
+                    backend::TextureFilter filter = backend::TextureFilter::Linear)
+        : renderer(backend::HeadlessRenderer::Create(size, reference, filter)) {}
+    eng::Image Draw(const RenderList& list, int frames = 1) {
+        textures.Sync(*renderer);
+        for (int i = 0; i < frames; ++i) renderer->Submit(list);
+        return renderer->ReadPixels();
+    }
+    std::unique_ptr<backend::HeadlessRenderer> renderer;
+    eng::Textures textures{nullptr};
+};
+
+TEST(SoftwareRenderPaths, StretchedCopyAcrossTheEdgeShowsWhatAWholeCopyShows) {
+    // A wide output holds the copy whole; a narrow one, starting `cut` pixels in, sees it across
+    // its left edge (and the right one), so the copy is cut down there.
+    struct Case {
+        const char* name;
+        int texels;
+        float size;  // output pixels the copy spans
+        int cut;
+        bool flip, opaque;
+    } cases[] = {
+        {"upscaled 3.75x, opaque", 64, 240.f, 131, false, true},
+        {"upscaled 2.857x, blended", 70, 200.f, 97, false, false},
+        {"upscaled 1.9x, mirrored", 100, 190.f, 77, true, false},
+        {"downscaled, opaque", 300, 180.f, 61, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int wide = static_cast<int>(c.size) + 20, narrow = 60;
+        Device whole({wide, 200}, {wide, 200});
+        Device cut({narrow, 200}, {narrow, 200});
+        RenderList list;
+        list.clear = Color::Hex(0x204060);
+        DrawQuad q;
+        q.texture = whole.textures.Put("pattern", Pattern(c.texels, 40, c.opaque)).get();
+        q.dst = {10.f, 20.f, c.size, 150.f};
+        q.flipX = c.flip;
+        list.Add(q);
+        const eng::Image reference = whole.Draw(list);
+
+        list.items[0].quad.texture = cut.textures.Put("pattern", Pattern(c.texels, 40, c.opaque)).get();
+        list.items[0].quad.dst.x -= static_cast<float>(c.cut);
+        const eng::Image seen = cut.Draw(list);
+        const Diff d = Compare(seen, 0, 20, reference, c.cut, 20, narrow, 150);
+        EXPECT_LE(d.max, 8);
+        EXPECT_LT(d.mean, 0.5);
+    }
+}
+
+// Many quads over a full-screen backdrop, one of them clipped, like a level under its interface.
+RenderList Scene(eng::Textures& textures) {
+    RenderList list;
+    list.clear = Color::Hex(0x102030);
+    DrawQuad back;
+    back.texture = textures.Put("back", Pattern(96, 160, true)).get();
+    back.dst = {0, 0, 1080, 1920};
+    list.Add(back);
+    auto glyph = textures.Put("glyph", Pattern(24, 24, false));
+    for (int i = 0; i < 80; ++i) {
+        DrawQuad q;
+        q.texture = glyph.get();
+        q.dst = {static_cast<float>(40 + (i % 10) * 100), static_cast<float>(100 + (i / 10) * 200), 70.f,
+                 70.f};
+        q.tint = i % 3 ? Color::White() : Color::Hex(0xffcc66, 0.7f);
+        q.angle = i % 4 == 0 ? 15.f : 0.f;
+        list.Add(q);
+    }
+    list.Clip({100, 1700, 600, 150});
+    DrawQuad clipped;
+    clipped.texture = glyph.get();
+    clipped.dst = {50, 1650, 300, 300};
+    list.Add(clipped);
+    list.NoClip();
+    return list;
+}
+
+TEST(SoftwareRenderPaths, LaterFramesOfAStillListDrawTheFirstFramesPixels) {
+    // The last output is wider than the reference: bars either side.
+    for (const glm::ivec2 size : {glm::ivec2{540, 960}, glm::ivec2{1080, 1920}, glm::ivec2{800, 960}}) {
+        SCOPED_TRACE(size.x);
+        Device device(size);
+        const RenderList list = Scene(device.textures);
+        const eng::Image first = device.Draw(list);
+        const eng::Image later = device.Draw(list, 4);
+        ASSERT_EQ(later.width, first.width);
+        const Diff d = Compare(first, 0, 0, later, 0, 0, first.width, first.height);
+        // Kept parts are exact; ready tinted copies blend with SDL's faster rounding.
+        EXPECT_LE(d.max, 3);
+    }
+}
+
+TEST(SoftwareRenderPaths, AChangeAfterStillFramesDrawsAsAFreshDeviceDoes) {
+    struct Change {
+        const char* name;
+        void (*apply)(RenderList&);
+    } changes[] = {
+        {"backdrop moved", [](RenderList& l) { l.items[0].quad.dst.x += 3.f; }},
+        {"a glyph in the middle tinted", [](RenderList& l) { l.items[40].quad.tint = Color::Hex(0x00ff00); }},
+        {"the last glyph moved", [](RenderList& l) { l.items[80].quad.dst.y -= 40.f; }},
+        {"the clip widened", [](RenderList& l) { l.items[81].clip.w = 900.f; }},
+        {"glyphs dropped", [](RenderList& l) { l.items.erase(l.items.begin() + 10, l.items.begin() + 30); }},
+        {"glyphs added", [](RenderList& l) { l.items.push_back(l.items[5]); }},
+        {"the clear colour", [](RenderList& l) { l.clear = Color::Hex(0xff0000); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        Device warm({540, 960});
+        RenderList list = Scene(warm.textures);
+        warm.Draw(list, 3);
+        c.apply(list);
+        const eng::Image changed = warm.Draw(list);
+        const eng::Image again = warm.Draw(list, 3);
+
+        Device fresh({540, 960});
+        RenderList reference = Scene(fresh.textures);
+        c.apply(reference);
+        const eng::Image want = fresh.Draw(reference);
+        EXPECT_LE(Compare(changed, 0, 0, want, 0, 0, 540, 960).max, 3);
+        EXPECT_LE(Compare(again, 0, 0, want, 0, 0, 540, 960).max, 3);
+    }
+}
+
+TEST(SoftwareRenderPaths, ReadyCopiesOfStretchedTintedQuadsMatchTheDirectDraw) {
+    struct Case {
+        const char* name;
+        RectF dst;
+        Color tint;
+        backend::TextureFilter filter;
+    } cases[] = {
+        {"downscaled, tinted",
+         {100, 100, 40, 40},
+         Color::Hex(0xff8040, 0.6f),
+         backend::TextureFilter::Linear},
+        {"upscaled, untinted", {300, 200, 150, 130}, Color::White(), backend::TextureFilter::Linear},
+        {"same size, half clear",
+         {600, 400, 64, 64},
+         Color::White().WithAlpha(0.5f),
+         backend::TextureFilter::Linear},
+        {"upscaled, nearest",
+         {100, 700, 150, 130},
+         Color::Hex(0x80ffff, 0.9f),
+         backend::TextureFilter::Nearest},
+        {"across the clip", {0, 1000, 200, 200}, Color::Hex(0xffffff, 0.8f), backend::TextureFilter::Linear},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device device({1080, 1920}, {1080, 1920}, c.filter);
+        RenderList list;
+        list.clear = Color::Hex(0x335577);
+        list.Clip({0, 1050, 1080, 870});
+        DrawQuad q;
+        q.texture = device.textures.Put("glyph", Pattern(64, 64, false)).get();
+        q.dst = c.dst;
+        q.tint = c.tint;
+        list.Add(q);
+        list.NoClip();
+        const eng::Image direct = device.Draw(list);
+        const eng::Image ready = device.Draw(list, 3);
+        EXPECT_LE(Compare(direct, 0, 0, ready, 0, 0, 1080, 1920).max, 3);
+    }
+}
+
+TEST(SoftwareRenderPaths, BarsBesideTheReferenceStayBlackInKeptFrames) {
+    Device device({800, 960});
+    const RenderList list = Scene(device.textures);
+    device.Draw(list, 4);
+    // The whole output, bars included: SDL reads only the reference area while it is set.
+    eng::Image all(800, 960);
+    SDL_Renderer* sdl = device.renderer->Device().Renderer();
+    SDL_RenderSetLogicalSize(sdl, 0, 0);
+    ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, all.pixels.data(), 800 * 4), 0);
+    SDL_RenderSetLogicalSize(sdl, 1080, 1920);
+    for (const int x : {0, 100, 699, 799}) {
+        SCOPED_TRACE(x);
+        const uint8_t* p = all.At(x, 480);
+        // The reference drawn at half size is 540 wide, centred.
+        const bool bar = x < 130 || x >= 670;
+        const int sum = p[0] + p[1] + p[2];
+        if (bar) {
+            EXPECT_EQ(sum, 0);
+        } else {
+            EXPECT_GT(sum, 0);
+        }
+    }
+}
+
+TEST(SoftwareRenderPaths, ATextureReleasedWhileKeptIsNoLongerDrawn) {
+    Device device({540, 960});
+    RenderList list = Scene(device.textures);
+    auto extra = device.textures.Put("extra", Pattern(30, 30, false));
+    DrawQuad q;
+    q.texture = extra.get();
+    q.dst = {500, 900, 200, 200};
+    q.tint = Color::Hex(0xff00ff, 0.5f);
+    list.Add(q);
+    device.Draw(list, 3);
+    device.renderer->Release(extra->DeviceId());
+    const eng::Image after = device.Draw(list, 2);
+
+    Device fresh({540, 960});
+    const eng::Image want = fresh.Draw(Scene(fresh.textures));
+    EXPECT_LE(Compare(after, 0, 0, want, 0, 0, 540, 960).max, 3);
+}
+
+}  // namespace
