@@ -256,8 +256,9 @@ TEST_F(LevelRuntimeArtLevelTest, ALoadedLevelDrawsItsArtAsAFewUprightTiles) {
         }
     }
     const size_t areas = w.Holder()->AreaCount();
-    // Everything else: one cover per area, the magnifier's circle, the tutorial overlay and its ring.
-    EXPECT_EQ(sprites.size(), tiles + objects + areas + 3);
+    // Everything else: one cover per area, the magnifier's circle, the tutorial overlay and its ring,
+    // and the park's treasure box and two apples.
+    EXPECT_EQ(sprites.size(), tiles + objects + areas + 3 + 3);
     EXPECT_EQ(objects, 90u);
     // Hundreds of art items, a few dozen tiles at most.
     EXPECT_LE(tiles, 40u);

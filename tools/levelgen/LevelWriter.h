@@ -180,7 +180,16 @@ inline std::string WriteLevel(const trove::LevelAsset& level) {
         s += "         \"reveal\": " + RevealText(c.reveal, "         ") + "}" +
              (i + 1 < p.areaColliders.size() ? ",\n" : "\n");
     }
-    s += "      ]\n    }\n  },\n";
+    s += "      ]\n    }";
+    if (h.showcase) {
+        const trove::ShowcaseAsset& sc = *h.showcase;
+        s += ",\n    \"showcase\": {\"delayInBetween\": " + Num(sc.delayInBetween) +
+             ", \"durationOfEach\": " + Num(sc.durationOfEach) +
+             ", \"animationEase\": " + Str(sc.animationEase) + ", \"objects\": [";
+        for (size_t i = 0; i < sc.objects.size(); ++i) s += (i ? ", " : "") + Str(sc.objects[i]);
+        s += "]}";
+    }
+    s += "\n  },\n";
     s += "  \"layers\": [\n";
     for (size_t l = 0; l < level.layers.size(); ++l) {
         const trove::ArtLayerAsset& layer = level.layers[l];
@@ -205,7 +214,19 @@ inline std::string WriteLevel(const trove::LevelAsset& level) {
         }
         s += std::string("    ]}") + (g + 1 < level.areas.size() ? ",\n" : "\n");
     }
-    s += "  ]\n}\n";
+    s += "  ]";
+    const auto extras = [&s](const char* key, const std::vector<trove::LevelExtraAsset>& list) {
+        if (list.empty()) return;
+        s += ",\n  \"" + std::string(key) + "\": [\n";
+        for (size_t i = 0; i < list.size(); ++i)
+            s += "    {\"name\": " + Str(list[i].name) + ", \"sprite\": " + Str(list[i].sprite) +
+                 ", \"position\": " + Vec(list[i].position) + ", \"scale\": " + Num(list[i].scale) + "}" +
+                 (i + 1 < list.size() ? ",\n" : "\n");
+        s += "  ]";
+    };
+    extras("treasureBoxes", level.treasureBoxes);
+    extras("apples", level.apples);
+    s += "\n}\n";
     return s;
 }
 

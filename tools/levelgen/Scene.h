@@ -92,8 +92,10 @@ struct Theme {
     Mood mood = Mood::Day;
     Layout layout = Layout::Strips;
     std::string gameMode = "Regular";
-    bool relaxing = false;
+    bool relaxing = false;  // relaxing levels close with a showcase of their first kinds
     bool popable = false;
+    int treasureBoxes = 0;  // tappable extras, placed after everything else from a stream of
+    int apples = 0;         // their own, so adding them moves nothing that was there
 };
 
 struct Region {
@@ -508,6 +510,50 @@ class Scene {
         }
     }
 
+    // Treasure boxes stand on the lower ground, apples hang in the upper part of the first area: the
+    // one open from the start, since a cover hides but does not stop a tap. Both keep clear of the
+    // hidden objects, whose taps they would take.
+    void PlaceExtras(trove::LevelAsset& level) {
+        Pcg32 extras(theme.seed, 11);
+        const auto place = [&](const Region& reg, double y0, double y1, double scale, V& out) {
+            const double r = scale * trove::kTapRadiusPerScale;
+            for (int t = 0; t < 2000; ++t) {
+                // Near the middle, where the first view of the level looks.
+                const double x = reg.Center().x;
+                const V p =
+                    Snap({extras.Range(std::max(reg.x0 + 1.5, x - 4.5), std::min(reg.x1 - 1.5, x + 4.5)),
+                          extras.Range(y0, y1)});
+                bool clear = ClearOfHidden(p, r + 0.3);
+                for (const auto* list : {&level.treasureBoxes, &level.apples})
+                    for (const trove::LevelExtraAsset& e : *list)
+                        clear = clear && Dist(p, {e.position.x, e.position.y}) > r + e.TapRadius() + 0.3;
+                if (clear) {
+                    out = p;
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (int i = 0; i < theme.treasureBoxes; ++i) {
+            V p;
+            if (!place(regions[0], -6, -1, 1.1, p)) Fail(theme.file + ": no room for a treasure box");
+            level.treasureBoxes.push_back({"TreasureBox " + std::to_string(i + 1), "🎁", G(p), 1.1f});
+        }
+        for (int i = 0; i < theme.apples; ++i) {
+            V p;
+            if (!place(regions[0], 1, 6, 0.8, p)) Fail(theme.file + ": no room for an apple");
+            level.apples.push_back({"Apple " + std::to_string(i + 1), "🍎", G(p), 0.8f});
+        }
+        if (theme.relaxing) {
+            trove::ShowcaseAsset showcase;
+            std::set<const Kind*> seen;
+            for (const Hidden& o : hidden_)
+                if (o.area == 0 && showcase.objects.size() < 5 && seen.insert(o.kind).second)
+                    showcase.objects.push_back(o.kind->emoji);
+            level.AreaHolder.showcase = std::move(showcase);
+        }
+    }
+
     std::vector<trove::ArtLayerAsset> layers_;
     std::vector<PlacedGlyph> glyphs_;
     std::vector<const Kind*> kinds_;
@@ -587,6 +633,8 @@ inline trove::LevelAsset Scene::Build() {
         }
         props.areaColliders.push_back(std::move(box));
     }
+
+    PlaceExtras(level);
 
     level.layers = layers_;
     for (size_t l = 0; l < kLayerCount; ++l) {

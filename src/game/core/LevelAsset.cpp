@@ -259,6 +259,43 @@ std::vector<AreaGroupAsset> ReadAreas(Reader& r, const json& doc) {
     return areas;
 }
 
+std::vector<LevelExtraAsset> ReadExtras(Reader& r, const json& doc, const char* key) {
+    std::vector<LevelExtraAsset> extras;
+    const json* list = r.Array(doc, key, "", Need::Optional);
+    if (!list) return extras;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const std::string at = Reader::Index(key, i);
+        const json& e = (*list)[i];
+        LevelExtraAsset& extra = extras.emplace_back();
+        if (!e.is_object()) {
+            r.Fault(at + ": expected an object");
+            continue;
+        }
+        r.String(e, "name", at, extra.name, Need::Required);
+        r.String(e, "sprite", at, extra.sprite, Need::Required);
+        r.Vec2(e, "position", at, extra.position, Need::Required);
+        r.Float(e, "scale", at, extra.scale, Need::Optional);
+    }
+    return extras;
+}
+
+void ReadShowcase(Reader& r, const json& holder, const std::string& at, std::optional<ShowcaseAsset>& out) {
+    const json* s = r.Object(holder, "showcase", at, Need::Optional);
+    if (!s) return;
+    const std::string sat = at + ".showcase";
+    ShowcaseAsset& showcase = out.emplace();
+    r.Float(*s, "delayInBetween", sat, showcase.delayInBetween, Need::Optional);
+    r.Float(*s, "durationOfEach", sat, showcase.durationOfEach, Need::Optional);
+    r.String(*s, "animationEase", sat, showcase.animationEase, Need::Optional);
+    if (const json* objects = r.Array(*s, "objects", sat, Need::Required)) {
+        for (size_t i = 0; i < objects->size(); ++i) {
+            std::string emoji;
+            r.StringValue((*objects)[i], Reader::Index(sat + ".objects", i), emoji);
+            showcase.objects.push_back(std::move(emoji));
+        }
+    }
+}
+
 RevealAsset ReadReveal(Reader& r, const json& c, const std::string& cat) {
     RevealAsset out;
     const json* rv = r.Object(c, "reveal", cat, Need::Required);
@@ -368,6 +405,7 @@ void ReadHolder(Reader& r, const json& doc, AreaHolderAsset& h) {
         r.Float(*mask, "radius", mat, h.tutorailmask.radius, Need::Required);
     }
     ReadAreaProps(r, *holder, h.areaProps);
+    ReadShowcase(r, *holder, at, h.showcase);
 }
 
 std::vector<ArtLayerAsset> ReadLayers(Reader& r, const json& doc) {
@@ -475,6 +513,8 @@ LevelAsset ReadLevel(const json& doc, std::vector<std::string>& faults) {
     ReadHolder(r, doc, level.AreaHolder);
     level.layers = ReadLayers(r, doc);
     level.areas = ReadAreas(r, doc);
+    level.treasureBoxes = ReadExtras(r, doc, "treasureBoxes");
+    level.apples = ReadExtras(r, doc, "apples");
 
     auto& boxes = level.AreaHolder.areaProps.areaColliders;
     for (size_t i = 0; i < boxes.size(); ++i) {

@@ -146,6 +146,14 @@ struct TutorialMaskAsset {
     float radius = 1.f;
 };
 
+// The relaxing level's closing showcase: its featured objects bounce one after another.
+struct ShowcaseAsset {
+    float delayInBetween = 0.2f;  // seconds between two starts
+    float durationOfEach = 0.5f;  // seconds up (and as many back)
+    std::string animationEase{"OutQuad"};
+    std::vector<std::string> objects;  // emoji, in bounce order
+};
+
 struct AreaHolderAsset {
     bool isRelaxingLevel = false;
     float minCamValue = 11.f;  // orthographic half-heights, world units
@@ -155,6 +163,17 @@ struct AreaHolderAsset {
     TutorialBgAsset TutorailBG;
     TutorialMaskAsset tutorailmask;
     AreaPropsAsset areaProps;
+    std::optional<ShowcaseAsset> showcase;  // relaxing levels only
+};
+
+// A tappable extra of the scene that is not a hidden object: a treasure box or an apple.
+struct LevelExtraAsset {
+    std::string name;
+    std::string sprite;  // an emoji, UTF-8
+    glm::vec2 position{0.f};
+    float scale = 1.f;  // drawn height in world units
+
+    [[nodiscard]] float TapRadius() const { return kTapRadiusPerScale * scale; }
 };
 
 struct LevelInfoAsset {
@@ -173,6 +192,8 @@ struct LevelAsset {
     AreaHolderAsset AreaHolder;
     std::vector<ArtLayerAsset> layers;
     std::vector<AreaGroupAsset> areas;
+    std::vector<LevelExtraAsset> treasureBoxes;  // shown once the player has had the chest tutorial
+    std::vector<LevelExtraAsset> apples;         // drop when tapped and fly into the progress bar
 
     [[nodiscard]] size_t AreaCount() const { return areas.size(); }
     [[nodiscard]] const HiddenObjectAsset& Object(ObjectRef ref) const {

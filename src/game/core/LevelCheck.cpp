@@ -14,6 +14,7 @@ namespace trove {
 namespace {
 
 constexpr std::string_view kGameModes[] = {"Regular", "Premium", "CH_Special", "Ch_Hard"};
+constexpr std::string_view kEases[] = {"Linear", "InQuad", "OutQuad", "InOutQuad", "InBack", "OutBack"};
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool DecodeUtf8(std::string_view s, std::vector<char32_t>& out) {
@@ -93,6 +94,8 @@ class Checker {
         SavedKeys();
         Overlaps();
         Holder();
+        Extras();
+        Showcase();
         return std::move(faults_);
     }
 
@@ -289,6 +292,51 @@ class Checker {
                 faults_.push_back("no hidden object of area 0 is tagged " + Quote(kHiddenObjectTag) +
                                   ", so the first-level tutorial could never be passed");
         }
+    }
+
+    // Treasure boxes and apples: inside the scene, and clear of the hidden objects, whose taps
+    // their colliders would otherwise take.
+    void Extras() {
+        const glm::vec2 half = level_.worldSize * 0.5f;
+        std::set<std::string> names;
+        const auto check = [&](const std::vector<LevelExtraAsset>& list, const char* kind) {
+            for (size_t i = 0; i < list.size(); ++i) {
+                const LevelExtraAsset& e = list[i];
+                const std::string where = std::string(kind) + "[" + std::to_string(i) + "] " + Quote(e.name);
+                if (BadName(e.name)) faults_.push_back(where + ": names must be non-empty and free of '/'");
+                if (!names.insert(e.name).second)
+                    faults_.push_back(where + ": another treasure box or apple has that name");
+                if (!(e.scale > 0.f)) faults_.push_back(where + ": scale must be positive");
+                Sprite(where, e.sprite);
+                if (!Inside({0.f, 0.f}, half * 2.f, e.position, e.TapRadius()))
+                    faults_.push_back(where + " at " + Point(e.position) + " lies outside the world");
+                for (ObjectRef ref : level_.AllObjects()) {
+                    const HiddenObjectAsset& o = level_.Object(ref);
+                    const glm::vec2 d = o.position - e.position;
+                    const float need = o.TapRadius() + e.TapRadius();
+                    if (d.x * d.x + d.y * d.y < need * need)
+                        faults_.push_back(where + " overlaps " + Describe(ref));
+                }
+            }
+        };
+        check(level_.treasureBoxes, "treasureBoxes");
+        check(level_.apples, "apples");
+    }
+
+    void Showcase() {
+        const AreaHolderAsset& h = level_.AreaHolder;
+        if (!h.showcase) return;
+        const ShowcaseAsset& s = *h.showcase;
+        const std::string at = "AreaHolder.showcase";
+        if (!h.isRelaxingLevel) faults_.push_back(at + ": only a relaxing level plays its showcase");
+        if (s.objects.empty()) faults_.push_back(at + ".objects: the showcase has nothing to show");
+        for (size_t i = 0; i < s.objects.size(); ++i)
+            Sprite(at + ".objects[" + std::to_string(i) + "]", s.objects[i]);
+        if (!(s.delayInBetween >= 0.f)) faults_.push_back(at + ".delayInBetween must not be negative");
+        if (!(s.durationOfEach > 0.f)) faults_.push_back(at + ".durationOfEach must be positive");
+        bool knownEase = false;
+        for (std::string_view e : kEases) knownEase = knownEase || e == s.animationEase;
+        if (!knownEase) faults_.push_back(at + ".animationEase: unknown ease " + Quote(s.animationEase));
     }
 
     const LevelAsset& level_;

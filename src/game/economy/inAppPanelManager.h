@@ -4,6 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 
+#include <string>
+
 namespace trove {
 
 // The in-level power-up panel: opened by a power-up button with none of that power-up left, it
@@ -25,20 +27,29 @@ class inAppPanelManager final : public eng::Component {
     eng::Handle<eng::GameObject> TimerSubPanel;
     eng::Handle<eng::GameObject> content;
 
+    // Each pauses the game (time scale 0) and opens the panel on that power-up.
     void openCompass();
     void openMagnifier();
     void openTimer();
     void showRewardedVideoCompass();
     void showRewardedVideoMagnifier();
     void showRewardedVideoTimer();
+    // A paid-out video: one more unit saved, its event, the counters redrawn, the panel closed.
     void onVideoSucceedCallBackCompass();
     void onVideoSucceedCallBackMagnifier();
     void onVideoSucceedCallBackTimer();
+    // Hides the panel and resumes the game.
     void closeMainPanel();
 
   protected:
     void Awake() override;
     void OnDestroy() override;
+
+  private:
+    // Pauses the game and shows the panel on one power-up's two sections.
+    void Open(const eng::Handle<eng::GameObject>& main, const eng::Handle<eng::GameObject>& sub);
+    void ShowVideo(void (inAppPanelManager::*payout)());
+    void Pay(const std::string& key, const char* event);
 };
 
 }  // namespace trove

@@ -6,6 +6,10 @@
 #include "engine/gfx/Shapes.h"
 #include "engine/gfx/Textures.h"
 #include "engine/res/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/CircleCollider2D.h"
 #include "engine/world/SpriteRenderer.h"
@@ -13,9 +17,13 @@
 #include "game/play/AreaHolder.h"
 #include "game/play/AreaRevealAnimation.h"
 #include "game/play/AreaWiseFindAbles.h"
+#include "game/play/BeingApple.h"
 #include "game/play/Env_ObjectToFind.h"
 #include "game/play/LevelInfo.h"
 #include "game/play/LevelLayers.h"
+#include "game/play/TreasureBox_OnClick.h"
+#include "game/play/TreasureBox_Pickable.h"
+#include "game/play/relaxingLevelObjBounceScript.h"
 
 #include <glm/common.hpp>
 
@@ -33,6 +41,14 @@ constexpr int64_t kGlyphMipsCost = LevelBuilder::kStepBudget / 64;
 constexpr int64_t kObjectsCost = LevelBuilder::kStepBudget / 2;
 
 constexpr int kRingTexels = 128;
+
+// Treasure boxes and apples draw just over the hidden objects and under the area covers.
+constexpr int kExtraSortingOrder = kHiddenObjectSortingOrder + 2;
+// The showcase's canvas sits under the level screen's (its dialogs come over it).
+constexpr int kShowcaseCanvasOrder = 4;
+constexpr float kShowcaseItemSize = 200.f;   // canvas units
+constexpr float kShowcaseRowWidth = 960.f;   // the row never gets wider than this
+constexpr float kShowcaseRowHeight = 0.34f;  // of the screen, from the bottom
 // The tutorial overlay's hole fades in over this much of the world.
 constexpr float kHoleSoftness = 0.35f;
 
@@ -79,6 +95,43 @@ eng::Image TutorialOverlay(glm::vec2 worldSize, LevelColor color, glm::vec2 hole
             px[3] = static_cast<uint8_t>(std::lround(color.a * k * k * (3.f - 2.f * k)));
         }
     return img;
+}
+
+eng::Ease EaseNamed(const std::string& name) {
+    static const std::pair<const char*, eng::Ease> kEases[] = {
+        {"Linear", eng::Ease::Linear},       {"InQuad", eng::Ease::InQuad}, {"OutQuad", eng::Ease::OutQuad},
+        {"InOutQuad", eng::Ease::InOutQuad}, {"InBack", eng::Ease::InBack}, {"OutBack", eng::Ease::OutBack}};
+    for (const auto& [n, e] : kEases)
+        if (name == n) return e;
+    return eng::Ease::OutQuad;
+}
+
+// The showcase: a row of the featured objects across the lower middle of the screen, drawn under
+// the level screen's own canvas so the result dialog comes over it.
+void BuildShowcase(eng::GameObject& root, const ShowcaseAsset& asset) {
+    eng::Scene& scene = root.GetScene();
+    eng::Textures& textures = root.GetEngine().GetTextures();
+    eng::GameObject& canvasObject = eng::ui::CreateUiObject(scene, "Showcase", &root);
+    canvasObject.AddComponent<eng::ui::Canvas>().sortingOrder = kShowcaseCanvasOrder;
+    auto& showcase = canvasObject.AddComponent<relaxingLevelObjBounceScript>();
+    showcase.delayInBetween = asset.delayInBetween;
+    showcase.durationOfEach = asset.durationOfEach;
+    showcase.animationEase = EaseNamed(asset.animationEase);
+    const float n = static_cast<float>(asset.objects.size());
+    const float size = std::min(kShowcaseItemSize, kShowcaseRowWidth / std::max(n, 1.f));
+    for (size_t i = 0; i < asset.objects.size(); ++i) {
+        eng::GameObject& o = eng::ui::CreateUiObject(scene, "Featured " + std::to_string(i), &canvasObject);
+        auto& rect = eng::ui::RectOf(o);
+        rect.SetAnchors({0.5f, kShowcaseRowHeight}, {0.5f, kShowcaseRowHeight});
+        rect.sizeDelta = {size, size};
+        rect.anchoredPosition = {(static_cast<float>(i) - (n - 1.f) * 0.5f) * size, 0.f};
+        auto& image =
+            o.AddComponent<eng::ui::Image>(textures.SpriteOf(textures.Emoji(asset.objects[i], "Featured")));
+        image.preserveAspect = true;
+        image.raycastTarget = false;
+        showcase.objects.emplace_back(&o);
+    }
+    canvasObject.SetActive(false);
 }
 
 std::string Describe(const std::vector<std::string>& faults) {
@@ -188,6 +241,8 @@ void LevelBuilder::Check() {
     for (const ArtLayerAsset& layer : level_->layers)
         for (const ArtItemAsset& item : layer.items)
             if (item.kind == ArtKind::Glyph) want(item.emoji);
+    for (const auto* extras : {&level_->treasureBoxes, &level_->apples})
+        for (const LevelExtraAsset& e : *extras) want(e.sprite);
     phase_ = Phase::Glyphs;
 }
 
@@ -345,6 +400,33 @@ void LevelBuilder::BuildObjects() {
         reveal.SetEnabled(false);
         covers_.push_back(std::move(cover));
     }
+
+    // Treasure boxes (each hidden under a spot that decides when it shows) and apples.
+    if (!level.treasureBoxes.empty() || !level.apples.empty()) {
+        eng::GameObject& extras = scene.CreateObject("Extras", &root);
+        for (const LevelExtraAsset& e : level.treasureBoxes) {
+            eng::GameObject& spot = scene.CreateObject(e.name, &extras);
+            spot.GetTransform().SetLocalPosition(e.position);
+            eng::GameObject& box = scene.CreateObject("Chest", &spot);
+            box.GetTransform().SetLocalScale(e.scale);
+            box.AddComponent<eng::SpriteRenderer>(SpriteOfHeight(textures.Emoji(e.sprite, e.name), 1.f),
+                                                  kExtraSortingOrder);
+            box.AddComponent<eng::CircleCollider2D>(kTapRadiusPerScale);
+            box.AddComponent<TreasureBox_OnClick>();
+            box.SetActive(false);
+            spot.AddComponent<TreasureBox_Pickable>().treasureboxObjToEnable = &box;
+        }
+        for (const LevelExtraAsset& e : level.apples) {
+            eng::GameObject& apple = scene.CreateObject(e.name, &extras);
+            apple.GetTransform().SetLocalPosition(e.position);
+            apple.GetTransform().SetLocalScale(e.scale);
+            apple.AddComponent<eng::SpriteRenderer>(SpriteOfHeight(textures.Emoji(e.sprite, e.name), 1.f),
+                                                    kExtraSortingOrder);
+            apple.AddComponent<eng::CircleCollider2D>(kTapRadiusPerScale);
+            apple.AddComponent<BeingApple>();
+        }
+    }
+    if (h.showcase) BuildShowcase(root, *h.showcase);
 
     // The magnifier's circle and the tutorial overlay, all off until their moment.
     const MagnifyingCircleAsset& m = h.MagnifyingCircle;

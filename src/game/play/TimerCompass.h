@@ -3,7 +3,11 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
 #include "engine/gfx/Color.h"
+#include "game/economy/PowerUps.h"
+
+#include <glm/vec2.hpp>
 
 namespace eng {
 class TouchCamera;
@@ -22,7 +26,7 @@ class RewardedOfferPanel;
 // The compass and magnifier power-ups of a level: their buttons and badges, and the compass itself
 // (a needle turning towards a random remaining object, a marker on it, a countdown). The
 // magnifier's camera work is LevelManagerTrove::MagnifyHint.
-class TimerCompass final : public eng::Component {
+class TimerCompass final : public eng::Component, public PowerUpCounterDisplay {
     TROVE_COMPONENT(TimerCompass)
 
   public:
@@ -57,7 +61,7 @@ class TimerCompass final : public eng::Component {
     [[nodiscard]] bool IsCompassAvailable() const;
     [[nodiscard]] bool IsMagnifAvailable() const;
     void SetGPPowerNotifs();
-    void UpdatePowerUpUiiStatus();
+    void UpdatePowerUpUiiStatus() override;
     // After a power-up was granted elsewhere.
     void updateUITexts();
     void ShowRewardedForCompass();
@@ -65,11 +69,22 @@ class TimerCompass final : public eng::Component {
     void OnRewScucessCompass();
     void OnRewScucessMagnif();
 
+    // The needle's rotation (degrees, counter-clockwise) that points its upright artwork from `from`
+    // towards `to`, both in the same y-up space.
+    [[nodiscard]] static float NeedleAngle(glm::vec2 from, glm::vec2 to);
+
   protected:
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+  private:
+    // Points the needle and the marker at the target, retargeting first when it has gone.
+    void Track();
+    eng::Routine FadeNeedle();
+    void SetButtonsInteractable(bool on);
+    eng::RoutineHandle fade_;
 };
 
 }  // namespace trove

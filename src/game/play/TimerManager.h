@@ -52,6 +52,7 @@ class TimerManager final : public eng::Component {
     [[nodiscard]] static eng::Color FillColor(float remaining, float duration);
 
   protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -20,6 +20,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/play/AreaHolder.h"
+#include "game/play/Events.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/LevelQueries.h"
 #include "game/play/PlayContext.h"
@@ -261,7 +262,7 @@ void LevelManagerTrove::SetPowerupTutorialOnItemCollection() {
 
 eng::Routine LevelManagerTrove::ChestTutorial() {
     auto ui = [] { return UIManagerTrove::instance; };
-    // NOTE: the in-game treasure-box event is raised here once the level's treasure boxes exist.
+    Events::DoFireOnGameTreasureBoxEnabled();
     if (GameManager* gm = GameManager::instance) gm->isChestTutorialPlaying = true;
     eng::LogInfo("LevelManagerTrove: chest tutorial");
     co_await eng::Wait(1.25f);

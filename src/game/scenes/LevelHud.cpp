@@ -29,6 +29,8 @@
 #include "game/play/SV_ObjectIcon.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/scenes/LevelHudParts.h"
+#include "game/scenes/OfferPanels.h"
+#include "game/scenes/PowerUpHud.h"
 #include "game/shell/CurrencyAnimationHandler.h"
 #include "game/shell/ObjectPool.h"
 #include "game/shell/SafeAreaScript.h"
@@ -499,6 +501,7 @@ void BuildLevelHud(eng::Scene& scene, UIManagerTrove& ui, std::vector<eng::LoadS
     IconStrip(b, hudRoot);
     ui.CompasBtn = &PowerUpButton(b, hudRoot, "CompassButton", 560, "🧭");
     ui.MagnifyBtn = &PowerUpButton(b, hudRoot, "MagnifierButton", 380, "🔍");
+    hud::BuildPowerUpHud(b, hudRoot);
     hudRoot.SetActive(false);
 
     FeedbackMarks(b, uikit::Fill(scene, "FeedbackLayer", &safe));
@@ -508,6 +511,7 @@ void BuildLevelHud(eng::Scene& scene, UIManagerTrove& ui, std::vector<eng::LoadS
     eng::GameObject& completeDialog = hud::LevelCompleteDialog(b, safe, coinShowerStart);
     eng::GameObject& overHard = hud::GameOverDialog(b, safe, "GameOverDialog");
     eng::GameObject& overSpecial = hud::GameOverDialog(b, safe, "GameOverDialogSP");
+    BuildOfferPanels(b, safe);
 
     eng::GameObject& bars = uikit::Fill(scene, "TopBars", &safe);
     eng::GameObject& levelBar = LevelNumberBar(b, bars);
