@@ -66,50 +66,105 @@ std::vector<Theme> RegularThemes() {
         if (th.kind == "island") th.layout = Layout::CentreOut;
         themes.push_back(std::move(th));
     }
+    // A few extras: the first level's box shows once its chest tutorial has run; apples grow
+    // where there are trees; the home is the relaxing level, closing with its showcase.
+    auto extras = [&themes](const std::string& file, int boxes, int apples) {
+        for (Theme& th : themes)
+            if (th.file == file) th.treasureBoxes = boxes, th.apples = apples;
+    };
+    extras("CityBeach_oldFirstLevel", 1, 0);
+    extras("MiceWorld_oldFirstLevel", 1, 1);
+    extras("Island", 1, 1);
+    extras("CityPark", 1, 2);
+    extras("Room", 1, 0);
+    for (Theme& th : themes) th.relaxing = th.file == "Room";
     return themes;
 }
 
-// Challenge levels play area 0 only, so they have one area; special ones burst when found.
+// Challenge levels play area 0 only, so they have one area. Hard levels are crowded scenes with
+// many kinds to tell apart; special levels are timed, smaller and burst what is found, growing a
+// little with each level.
 std::vector<Theme> ChallengeThemes() {
+    struct Challenge {
+        const char* kind;
+        const char* level;
+        const char* description;
+        int count;
+        int kinds;
+    };
+    const Challenge hard[] = {
+        {"beach", "Shell Seeker", "Every shell and toy the tide left on a crowded beach.", 30, 15},
+        {"island", "Castaway's Cache", "A castaway hid his things all over the island.", 30, 16},
+        {"mice", "Mouse Hole Mystery", "The mice have hoarded half the kitchen in their pantry.", 32, 16},
+        {"sweets", "Bakery Riddle", "Odd things have slipped in among the cakes.", 32, 17},
+        {"park", "Fountain Secrets", "Lost things lie all around the busy park.", 34, 18},
+        {"room", "Clutter Chaos", "A messy home where everything is somewhere.", 34, 18},
+    };
+    const Challenge special[] = {
+        {"beach", "Sunny Sprint", "Pop the beach treasures before the sun goes down.", 15, 8},
+        {"island", "Volcano Dash", "Grab everything before the volcano wakes up.", 16, 8},
+        {"mice", "Pantry Panic", "Find the snacks before the cat comes back.", 18, 9},
+        {"sweets", "Sugar Rush", "The shop opens soon: find the sweets in time.", 18, 9},
+        {"park", "Park Run", "Race round the park before the gates close.", 20, 10},
+        {"room", "Tidy-Up Race", "Everything back in its place before the guests arrive.", 22, 10},
+    };
     std::vector<Theme> themes;
-    const char* kinds[] = {"beach", "island", "mice", "sweets", "park", "room"};
     for (int i = 0; i < 6; ++i) {
-        Theme hard;
-        hard.file = "Hard_" + std::to_string(i + 1);
-        hard.level = hard.file;
-        hard.kind = kinds[i];
-        hard.seed = 3000 + static_cast<uint64_t>(i);
-        hard.counts = {30};
-        hard.kinds = 15;
-        hard.gameMode = "Ch_Hard";
-        hard.description = "Find them all before the time runs out.";
-        themes.push_back(hard);
-        Theme special = hard;
-        special.file = "Special_" + std::to_string(i + 1);
-        special.level = special.file;
-        special.seed = 4000 + static_cast<uint64_t>(i);
-        special.counts = {20};
-        special.kinds = 10;
-        special.gameMode = "CH_Special";
-        special.popable = true;
-        themes.push_back(special);
+        Theme h;
+        h.file = "Hard_" + std::to_string(i + 1);
+        h.level = hard[i].level;
+        h.kind = hard[i].kind;
+        h.seed = 3000 + static_cast<uint64_t>(i);
+        h.counts = {hard[i].count};
+        h.kinds = hard[i].kinds;
+        h.gameMode = "Ch_Hard";
+        h.mood = i % 2 == 1 ? Mood::Sunset : Mood::Day;
+        h.description = hard[i].description;
+        themes.push_back(h);
+        Theme sp;
+        sp.file = "Special_" + std::to_string(i + 1);
+        sp.level = special[i].level;
+        sp.kind = special[i].kind;
+        sp.seed = 4000 + static_cast<uint64_t>(i);
+        sp.counts = {special[i].count};
+        sp.kinds = special[i].kinds;
+        sp.gameMode = "CH_Special";
+        sp.popable = true;
+        sp.mood = i % 2 == 0 ? Mood::Sunset : Mood::Day;
+        sp.description = special[i].description;
+        themes.push_back(sp);
     }
     return themes;
 }
 
+// The word levels (the word manager's lists, word level numbers 9 up): shorter three-area scenes
+// in each setting; every third one is a relaxing level that opens its areas by itself.
 std::vector<Theme> WordThemes() {
+    struct Word {
+        const char* kind;
+        const char* level;  // also the word card's title
+        const char* description;
+    };
+    const Word words[] = {
+        {"park", "Picnic", "A picnic on the lawn by the pond."},
+        {"room", "Nursery", "A toy chest tipped over in the nursery."},
+        {"beach", "Low Tide", "Shells and sandcastles at low tide."},
+        {"sweets", "Bakery", "A bakery window before the morning rush."},
+        {"island", "Lagoon", "A palm grove on a sleepy lagoon."},
+        {"mice", "Harvest", "The mice's harvest feast in the cellar."},
+    };
     std::vector<Theme> themes;
-    const char* kinds[] = {"park", "room", "beach", "sweets", "island", "mice"};
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 6; ++i) {
         Theme w;
         w.file = "Word_" + std::to_string(i + 1);
-        w.level = w.file;
-        w.kind = kinds[i % 6];
+        w.level = words[i].level;
+        w.kind = words[i].kind;
         w.seed = 5000 + static_cast<uint64_t>(i);
         w.counts = {16, 14, 14};
         w.kinds = 16;
         w.relaxing = i % 3 == 2;
-        w.description = "A word level.";
+        w.mood = i % 2 == 1 ? Mood::Sunset : Mood::Day;
+        w.description = words[i].description;
         themes.push_back(w);
     }
     return themes;
@@ -141,6 +196,12 @@ bool AllInFont(const trove::LevelAsset& level, std::string& bad) {
         for (const std::string& f : o.frames)
             if (!ok(f)) return false;
     }
+    for (const auto* extras : {&level.treasureBoxes, &level.apples})
+        for (const trove::LevelExtraAsset& e : *extras)
+            if (!ok(e.sprite)) return false;
+    if (level.AreaHolder.showcase)
+        for (const std::string& e : level.AreaHolder.showcase->objects)
+            if (!ok(e)) return false;
     return true;
 }
 

@@ -56,18 +56,36 @@ TEST_F(FirstLaunchTest, FreshStoreEndsInTheFirstLevelWithTheFirstRunDefaults) {
     EXPECT_GE(frames, 90) << "the splash waits 1.5 s before loading";
     run.Frames(1);  // the scene's first frame: GameManager starts
 
-    EXPECT_EQ(
-        Saved(),
-        (KeyValues{
-            {"Coins", "0"},
-            {"FT", "1"},
-            {"FirstAppOpen", "0"},
-            {"GameVersion1", "1"},
-            {"Level", "0"},
-            // Frozen by the regular level manager as it starts the first level of the order.
-            {"LevelOrderPrefs", "CityBeach,CityPark,MiceWorld,Island,CutiePie,Room"},
-            // The sound manager switches haptics on for a new player.
-            {"Vibrate", "1"}}));
+    EXPECT_EQ(Saved(),
+              (KeyValues{// The challenge managers open their first level of each list.
+                         {"Ch_Hard_MaxPlayed", "1"},
+                         {"Ch_Sp_MaxPlayed", "1"},
+                         {"Coins", "0"},
+                         // The power-up bar: the chest tutorial has not run, no timer power-ups yet.
+                         {"CompassTutorialPlayed", "0"},
+                         {"FT", "1"},
+                         {"FirstAppOpen", "0"},
+                         {"GameVersion1", "1"},
+                         {"Level", "0"},
+                         // Frozen by the regular level manager as it starts the first level of the order.
+                         {"LevelOrderPrefs", "CityBeach,CityPark,MiceWorld,Island,CutiePie,Room"},
+                         // The level map's defaults: nothing found of any card, the frontier on the first.
+                         {"Level_Progress_0", "0"},
+                         {"Level_Progress_1", "0"},
+                         {"Level_Progress_2", "0"},
+                         {"Level_Progress_3", "0"},
+                         {"Level_Progress_4", "0"},
+                         {"Level_Progress_5", "0"},
+                         {"Level_Progress_Total_0", "1"},
+                         {"Level_Progress_Total_1", "1"},
+                         {"Level_Progress_Total_2", "1"},
+                         {"Level_Progress_Total_3", "1"},
+                         {"Level_Progress_Total_4", "1"},
+                         {"Level_Progress_Total_5", "1"},
+                         {"Level_Unlocked_", "0"},
+                         {"TIMER", "0"},
+                         // The sound manager switches haptics on for a new player.
+                         {"Vibrate", "1"}}));
     ASSERT_NE(GameManager::instance, nullptr);
     EXPECT_EQ(GameManager::instance->gamestate, GameState::GamePlay);
     EXPECT_EQ(GameManager::instance->gamemode, trove::GameMode::Regular);

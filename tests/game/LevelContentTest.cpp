@@ -57,7 +57,11 @@ TEST(LevelContent, RegularLevelsAndTheirVariantsKeepTheCataloguePromises) {
         if (i < 4) expected.insert(std::string(order[i]) + "_oldFirstLevel");
     }
     std::set<std::string> found;
-    for (const auto& entry : files) found.insert(entry.first);
+    for (const auto& entry : files)
+        // The other series ship beside the regular levels under their own prefixes.
+        if (entry.first.rfind("Word_", 0) != 0 && entry.first.rfind("Hard_", 0) != 0 &&
+            entry.first.rfind("Special_", 0) != 0)
+            found.insert(entry.first);
     EXPECT_EQ(found, expected);
 
     std::map<std::string, std::string> variantText;
@@ -88,10 +92,32 @@ TEST(LevelContent, RegularLevelsAndTheirVariantsKeepTheCataloguePromises) {
         EXPECT_NE(variantText[order[i]], variantText[std::string(order[i]) + "_oldFirstLevel"]) << order[i];
 }
 
+TEST(LevelContent, EverySeriesShipsEnoughLevelsOfItsMode) {
+    struct Series {
+        const char* prefix;
+        const char* mode;
+        int atLeast;
+    };
+    const Series series[] = {{"Word_", "Regular", 6}, {"Hard_", "Ch_Hard", 5}, {"Special_", "CH_Special", 5}};
+    const auto files = LevelFiles(kLevels);
+    for (const Series& s : series) {
+        int count = 0;
+        for (const auto& [stem, path] : files) {
+            if (stem.rfind(s.prefix, 0) != 0) continue;
+            const LevelParseResult r = ParseLevelText(Read(path));
+            ASSERT_TRUE(r.ok()) << stem << ": " << r.error();
+            EXPECT_EQ(r.value().LevelInfo.gameMode, s.mode) << stem;
+            EXPECT_FALSE(r.value().LevelInfo.LevelName.empty()) << stem;
+            ++count;
+        }
+        EXPECT_GE(count, s.atLeast) << s.prefix;
+    }
+}
+
 TEST(LevelContent, TheGeneratorReproducesTheShippedFilesByteForByte) {
     const fs::path out = fs::temp_directory_path() / ("trove-levelgen-" + std::to_string(::getpid()));
     fs::remove_all(out);
-    const std::string cmd = std::string("'") + TROVE_LEVELGEN + "' '" + out.string() + "'";
+    const std::string cmd = std::string("'") + TROVE_LEVELGEN + "' '" + out.string() + "' --set all";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const auto made = LevelFiles(out), shipped = LevelFiles(kLevels);
     std::set<std::string> madeNames, shippedNames;

@@ -7,6 +7,7 @@
 #include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/modes/UIManager.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/UIManagerTrove.h"
 
@@ -65,14 +66,16 @@ void SimpleLevels_LevelManager::LevelSettings() {
 }
 
 void SimpleLevels_LevelManager::SetlevelByCountSimple(int LvlNum) {
+    // A word level played earlier in this scene left the word flag on; this one is a regular level.
+    if (LevelManagerTrove* run = LevelManagerTrove::instance) run->isWordLevel = false;
     LevelSettings();
     if (GameManager* game = GameManager::instance) {
         game->SetGamePlayState();
         game->CurrentLevelManager = this;
     }
     if (UIManagerTrove* ui = UIManagerTrove::instance) Hide(ui->Appericiatepanel);
-    // NOTE: UIManager::SetGameStartUI runs here once the main menu exists.
     HideHome();
+    if (UIManager* dialogs = UIManager::instance) dialogs->SetGameStartUI();
     ShowLoadingCover();
     SetlevelByCount_LevelManager_Simple(LvlNum);
     if (LevelManagerTrove* run = LevelManagerTrove::instance) run->currentLevelNum = LvlNum;

@@ -5,11 +5,12 @@
 
 namespace trove {
 
-// Where a level stands in the play order, as the level map answers it (LevelSelectionScript's
-// LevelIndex). Serves the level managers until the map takes the question over.
+// Where a level stands in the play order, for the level managers. The level map answers
+// (LevelSelectionScript::LevelIndex); a scene without a map, or one whose map has not woken yet,
+// gets the same answer from the regular manager's catalogue and the stored order.
 struct LevelSelectionIndex {
-    // The position in the stored play order of the level whose editor index is `val`; -1 when the
-    // order does not hold it (or no regular level has that index).
+    // The position in the play order of the level whose editor index is `val`; -1 when the order
+    // does not hold it (or no regular level has that index).
     [[nodiscard]] static int LevelIndex(int val);
 };
 

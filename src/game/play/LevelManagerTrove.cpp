@@ -21,6 +21,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelAsset.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/modes/Ch_HardModeLevelmanager.h"
+#include "game/modes/Ch_SpecialLevelManager.h"
 #include "game/play/AreaHolder.h"
 #include "game/play/AreaRevealAnimation.h"
 #include "game/play/AreaWiseFindAbles.h"
@@ -31,8 +33,11 @@
 #include "game/play/LevelQueries.h"
 #include "game/play/PlayContext.h"
 #include "game/play/SV_ObjectIcon.h"
+#include "game/play/TimerCompass.h"
+#include "game/play/TimerManager.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/play/UiLocalPosition.h"
+#include "game/play/relaxingLevelObjBounceScript.h"
 #include "game/shell/ObjectPool.h"
 #include "game/shell/SoundsManager.h"
 #include "services/Analytics.h"
@@ -458,7 +463,10 @@ void LevelManagerTrove::OnPickItemLM(eng::GameObject& hit) {
                 if (LevelCompleteManager* complete = gm->levelCompleteManager.Resolve())
                     complete->LevelComplete(1.f);
             SetCompEvent();
-            // NOTE: the challenge modes' daily-mission hooks and the compass stop go here with those.
+            // Daily missions: Hard_Chalange in Ch_Hard, Special_Chalange in CH_Special
+            if (TimerCompass* compass = TimerCompass::instance) compass->StopCompass();
+            // The clock of a level just won stops, so no time-out offer can follow the win.
+            if (TimerManager* timer = TimerManager::instance) timer->StopTimer();
         } else if (checkForRelaxingLevel()) {
             StartCoroutine(After(kRelaxingAreaDelay, [handle = eng::Handle<LevelManagerTrove>(this)] {
                 if (LevelManagerTrove* self = handle.Resolve()) self->CheckNextArea();
@@ -572,7 +580,11 @@ void LevelManagerTrove::CheckNextArea() {
         float delay = kCompleteDelay;
         if (relaxing) {
             cues::RelaxingLevelComplete(engine);
-            // NOTE: the relaxing level's bounce showcase plays here once it exists.
+            if (auto* showcase =
+                    holder->GetGameObject().GetComponentInChildren<relaxingLevelObjBounceScript>(true)) {
+                showcase->GetGameObject().SetActive(true);
+                showcase->closeMe(kRelaxingCompleteDelay);
+            }
             delay = kRelaxingCompleteDelay;
         }
         if (GameManager* gm = GameManager::instance)
@@ -676,12 +688,15 @@ void LevelManagerTrove::SetCompEvent() {
     const int n = play::LevelNumber(engine);
     svc::CurrentAnalytics().LogEvent(LevelEventOf(mode, n, LevelEvent::Complete));
     eng::SettingsStore& store = engine.Settings();
+    // A replay of an earlier challenge level never locks the later ones again.
     if (mode == GameMode::Ch_Hard) {
-        store.SetInt("Ch_Hard_MaxPlayed", n + 2);
-        // NOTE: the hard list's CheckLock_Hard follows here once it exists.
+        const std::string& key = PlayerPrefKeys::Ch_Hard_MaxPlayed;
+        store.SetInt(key, RaisedMaxPlayed(store.GetInt(key, 1), n));
+        if (Ch_HardModeLevelmanager* hard = Ch_HardModeLevelmanager::Instance) hard->CheckLock_Hard();
     } else if (mode == GameMode::CH_Special) {
-        store.SetInt("Ch_Sp_MaxPlayed", n + 2);
-        // NOTE: the special list's CheckLock_SP follows here once it exists.
+        const std::string& key = PlayerPrefKeys::Ch_Sp_MaxPlayed;
+        store.SetInt(key, RaisedMaxPlayed(store.GetInt(key, 1), n));
+        if (Ch_SpecialLevelManager* special = Ch_SpecialLevelManager::Instance) special->CheckLock_SP();
     }
 }
 

@@ -9,16 +9,25 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/world/SpriteRenderer.h"
+#include "game/ads/FirebaseManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/GamePlayerPrefKeys.h"
+#include "game/core/LevelManager.h"
+#include "game/modes/DotSystem.h"
 #include "game/modes/UIManager.h"
+#include "game/modes/mainMenuScript.h"
+#include "game/play/LevelManagerTrove.h"
 #include "game/play/PlayContext.h"
 #include "game/play/SV_ObjectIcon.h"
+#include "game/play/TimerCompass.h"
+#include "game/play/TimerManager.h"
 #include "game/play/UiLocalPosition.h"
 #include "game/shell/ObjectPool.h"
 #include "services/Analytics.h"
@@ -276,21 +285,83 @@ void UIManagerTrove::NextButton() {
 }
 
 void UIManagerTrove::SetDailyDaskButtonWithFirebase() {
-    // The remote flag reads false while remote configuration is not ready, and it is not in the game yet.
-    Show(dailyMissionBtn, false);
+    Show(dailyMissionBtn, FirebaseManager::IsDailyMissionButtonEnabled());
 }
 
-void UIManagerTrove::BackToHome() {
+// Steps shared by both ways home. The level parent is looked up on the level manager of the mode
+// just played; without a level loaded the home screen still comes back.
+void UIManagerTrove::LeaveLevel() {
+    if (TimerManager* timer = TimerManager::instance) timer->FinishTimer();
+    if (TimerCompass* compass = TimerCompass::instance) compass->StopCompass();
+    GameManager* game = GameManager::instance;
+    LevelManager* levels = game ? game->CurrentLevelManager.Resolve() : nullptr;
+    if (eng::GameObject* parent = levels ? levels->LevelParent.Resolve() : nullptr)
+        parent->GetScene().Destroy(*parent);
     if (UIManager* dialogs = UIManager::instance) dialogs->SetNextFromLevelCompleteForAllModes();
     Show(HomeUIPanels, true);
     Show(lowerBar_Buttons, true);
+    // The home screen is the main menu: a level end still under way must not open its dialog here.
+    if (game) game->SetMainMenuState();
+}
+
+void UIManagerTrove::BackToHome() {
+    LeaveLevel();
+    if (TimerManager* timer = Timer.Resolve()) Show(timer->TimerButton, false);
     svc::CurrentAnalytics().LogEvent("Home");
 }
 
 void UIManagerTrove::BackToHomeForNext() {
-    if (UIManager* dialogs = UIManager::instance) dialogs->SetNextFromLevelCompleteForAllModes();
-    Show(HomeUIPanels, true);
-    Show(lowerBar_Buttons, true);
+    LeaveLevel();
+    const AdsLayerHooks& ads = LevelManagerTrove::adsLayer;
+    if (ads.showRateUs) ads.showRateUs(play::LevelNumber(GetEngine()) + 1);
+    if (play::CurrentMode() != GameMode::Regular && ads.showInterstitial) ads.showInterstitial("Default");
+}
+
+void UIManagerTrove::Ch_SwitchToSpecial() {
+    Show(Ch_SpecialPanel, true);
+    Show(Ch_HardPanel, false);
+    Show(Ch_UperbtnHrd, true);
+    Show(Ch_UperbtnSpecialDummy, true);
+    Show(Ch_UperbtnHardDummy, false);
+    Show(Ch_UperbtnSpecial, false);
+    MarkFirstTimeOpened(GetEngine(), FirstTimeList::SpecialChallenge);
+    ScrollToTop(specialLevelsContent.Resolve());
+    svc::CurrentAnalytics().LogEvent("Mode_CHSP");
+}
+
+void UIManagerTrove::Ch_SwitchToHard() {
+    Show(Ch_HardPanel, true);
+    Show(Ch_SpecialPanel, false);
+    Show(Ch_UperbtnHardDummy, true);
+    Show(Ch_UperbtnSpecial, true);
+    Show(Ch_UperbtnHrd, false);
+    Show(Ch_UperbtnSpecialDummy, false);
+    ScrollToTop(hardLevelsContent.Resolve());
+    MarkFirstTimeOpened(GetEngine(), FirstTimeList::HardChallenge);
+    svc::CurrentAnalytics().LogEvent("Mode_CHHR");
+}
+
+void UIManagerTrove::Ch_SwitchToWordMode() {
+    eng::GameObject* words = wordLevelsContent.Resolve();
+    if (eng::ui::ScrollRect* view = regularLevelsScrollView.Resolve(); view && words)
+        view->content = &eng::ui::RectOf(*words);
+    Show(WordLevelsBtn, false);
+    Show(NormalLevelsBtnDummy, false);
+    Show(WordLevelsBtnDummy, true);
+    Show(NormalLevelsBtn, true);
+    Show(simpleLevelsContent, false);
+    Show(wordLevelsContent, true);
+    ScrollToTop(words);
+    MarkFirstTimeOpened(GetEngine(), FirstTimeList::WordLevels);
+    svc::CurrentAnalytics().LogEvent("Mode_Words");
+}
+
+void UIManagerTrove::NoInternetPanelBackBtton() {
+    Show(noInternetPanel, false);
+    eng::GameObject* home = HomeBtnInGP.Resolve();
+    if (eng::ui::Button* button = home ? home->GetComponent<eng::ui::Button>() : nullptr)
+        button->onClick.Invoke();
+    // NOTE: the ads layer's own no-internet dialog is hidden here too once that layer exists.
 }
 
 }  // namespace trove

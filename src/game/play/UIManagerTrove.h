@@ -29,6 +29,7 @@ class InfoImage;
 class SV_ObjectIcon;
 class TimerManager;
 class relaxingLevelObjBounceScript;
+class SpecialLevelInfoPanel;
 
 // Scene references of the home screen's mode tabs.
 struct ModesUIItems {
@@ -121,6 +122,9 @@ class UIManagerTrove final : public eng::Component {
     // Speed of ScrollTo (fraction of the way per second, roughly).
     float scrollSpeed = 5.f;
     eng::Handle<TimerManager> Timer;
+    // The level timer's main bar and clock text (special levels hand them to Timer).
+    eng::Handle<eng::ui::Image> Ch_TimerFillbarMain;
+    eng::Handle<eng::ui::Text> Ch_TimerTextmain;
     eng::Handle<relaxingLevelObjBounceScript> relaxingBounceScript;
     // Loading cover while a level asset loads; loadingMessage says what went wrong, when anything did.
     eng::Handle<eng::GameObject> loadingPanel;
@@ -148,6 +152,17 @@ class UIManagerTrove final : public eng::Component {
     eng::Handle<eng::ui::ScrollRect> regularLevelsScrollView;
     eng::Handle<eng::GameObject> noInternetPanel;
     ModesUIItems modesUIItems;
+
+    // --- Challenge levels ------------------------------------------------------------------------
+    // The info panel a challenge level waits behind, and its start button (rebound per mode).
+    eng::Handle<SpecialLevelInfoPanel> Ch_SpInfoPanel;
+    eng::Handle<eng::ui::Button> infoPanelStartButton;
+    // The in-level groups of the special and the hard challenge (their timer bars).
+    eng::Handle<eng::GameObject> Ch_SpParent;
+    eng::Handle<eng::GameObject> Ch_HardParent;
+    // The hard challenge's side timer bar and clock text (under Ch_HardParent).
+    eng::Handle<eng::ui::Image> Ch_TimerFillbarSide;
+    eng::Handle<eng::ui::Text> Ch_TimerTextSide;
 
     // --- Wiring of our own -----------------------------------------------------------------------
     // The level play answers whether the level is a relaxing one (empty: it is not).
@@ -184,10 +199,19 @@ class UIManagerTrove final : public eng::Component {
     // The daily-missions button shows only when remote configuration enables it; without that
     // service it stays hidden.
     void SetDailyDaskButtonWithFirebase();
-    // The way home from a level and from the level-complete dialog. For now they close the level
-    // dialogs and bring the home panels back; the level itself stays loaded behind them.
+    // The way home from a level and from the level-complete dialog: the timer and the compass
+    // stop, the level goes, every dialog closes and the home screen and its tab bar come back.
+    // From the level-complete dialog the ads layer may then ask for a rating, and after a
+    // challenge level it shows an interstitial.
     void BackToHome();
     void BackToHomeForNext();
+    // The challenge tab's two lists, and the level map's word cards; each marks its list seen
+    // (the first-time flags of the dots) and scrolls it to its top.
+    void Ch_SwitchToSpecial();
+    void Ch_SwitchToHard();
+    void Ch_SwitchToWordMode();
+    // The no-internet panel's back button: the panel goes and the player goes home.
+    void NoInternetPanelBackBtton();
 
     // --- For the level play ----------------------------------------------------------------------
     // The icon at list position `index`, or null.
@@ -214,6 +238,7 @@ class UIManagerTrove final : public eng::Component {
     void OnDestroy() override;
 
   private:
+    void LeaveLevel();
     eng::Routine scrollToRoutine(glm::vec2 target);
     eng::RoutineHandle scroll_;
     int shownLevel_ = -1;

@@ -1,0 +1,167 @@
+#include "game/modes/mainMenuScript.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/prefs/SettingsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "game/ads/FirebaseManager.h"
+#include "game/core/PlayerPrefKeys.h"
+#include "game/modes/DotSystem.h"
+#include "game/modes/storeScript.h"
+#include "game/play/UIManagerTrove.h"
+#include "game/play/UiLocalPosition.h"
+#include "services/Analytics.h"
+
+#include <charconv>
+
+namespace trove {
+
+namespace {
+
+void Show(const eng::Handle<eng::GameObject>& object, bool on) {
+    if (eng::GameObject* o = object.Resolve()) o->SetActive(on);
+}
+
+void Look(const eng::Handle<eng::ui::Image>& tab, const eng::Sprite& sprite) {
+    eng::ui::Image* image = tab.Resolve();
+    if (!image) return;
+    image->sprite = sprite;
+    image->SetNativeSize();
+}
+
+eng::GameObject* ObjectOf(const eng::Handle<storeScript>& store) {
+    storeScript* s = store.Resolve();
+    return s ? &s->GetGameObject() : nullptr;
+}
+
+}  // namespace
+
+void LowerbarItems::Select(LowerTab tab) {
+    selected_ = tab;
+    Look(shopButton, tab == LowerTab::Shop ? shopButtonSelected : shopButtonUnSelected);
+    Look(homeButton, tab == LowerTab::Home ? homeButtonSelected : homeButtonUnSelected);
+    Look(challengeModeButton,
+         tab == LowerTab::Challenge ? challengeModeButtonSelected : challengeModeButtonUnSelected);
+    Look(eventsButton, tab == LowerTab::Events ? eventsButtonSelected : eventsButtonUnSelected);
+}
+
+void mainMenuScript::Start() {
+    instance = this;
+    Show(ChallengePanelsGO, false);
+}
+
+void mainMenuScript::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void mainMenuScript::SelectTab(LowerTab tab) {
+    if (LowerbarItems* bar = lowerbarItems.Resolve()) bar->Select(tab);
+}
+
+void mainMenuScript::ShowOnlyPanel(eng::GameObject* keep) {
+    Show(SettingsPanel, false);
+    Show(mainMenuPanelsGO, true);
+    // Hide first, so a panel that saves when it goes has done so before the next one shows.
+    const eng::Handle<eng::GameObject> panels[] = {LevelSelectionPanel, ChallengePanelsGO, eventPanel,
+                                                   DailyTaskPanel, ObjectOf(StorePanel)};
+    for (const auto& panel : panels)
+        if (eng::GameObject* o = panel.Resolve(); o && o != keep) o->SetActive(false);
+    if (keep) keep->SetActive(true);
+}
+
+void mainMenuScript::openLevelSelection() {
+    ShowOnlyPanel(LevelSelectionPanel.Resolve());
+    SelectTab(LowerTab::Home);
+    if (UIManagerTrove* ui = UIManagerTrove::instance) {
+        Show(ui->simpleLevelsContent, true);
+        Show(ui->wordLevelsContent, false);
+        Show(ui->WordLevelsBtn, true);
+        Show(ui->WordLevelsBtnDummy, false);
+        Show(ui->NormalLevelsBtn, false);
+        Show(ui->NormalLevelsBtnDummy, true);
+        eng::GameObject* content = ui->simpleLevelsContent.Resolve();
+        if (eng::ui::ScrollRect* view = ui->regularLevelsScrollView.Resolve(); view && content)
+            view->content = &eng::ui::RectOf(*content);
+        ScrollToTop(content);
+    }
+    MarkFirstTimeOpened(GetEngine(), FirstTimeList::WordLevels);
+}
+
+void mainMenuScript::openChellengePanel() {
+    ShowOnlyPanel(ChallengePanelsGO.Resolve());
+    SelectTab(LowerTab::Challenge);
+    if (UIManagerTrove* ui = UIManagerTrove::instance) ui->Ch_SwitchToSpecial();
+}
+
+void mainMenuScript::openEventPanel() {
+    ShowOnlyPanel(eventPanel.Resolve());
+    SelectTab(LowerTab::Events);
+    if (UIManagerTrove* ui = UIManagerTrove::instance) ui->Ch_SwitchToSpecial();
+    svc::CurrentAnalytics().LogEvent("EventPanel");
+}
+
+void mainMenuScript::open_Daily_Task_Pannel() {
+    // The frontier as the map saved it when it was last hidden; hiding it below saves it anew.
+    const int unlocked = GetEngine().Settings().GetInt(PlayerPrefKeys::levelUnlocked, 0);
+    const double needed = FirebaseManager::LevelToUnlockDailyMission_Value();
+
+    ShowOnlyPanel(DailyTaskPanel.Resolve());
+    SelectTab(LowerTab::Home);
+    const bool open = needed <= static_cast<double>(unlocked) + 1.0;
+    Show(DailyTaskMainPanel, open);
+    Show(DailyTaskLockedInfoPanel, !open);
+    if (!open)
+        if (eng::ui::Text* text = DailyTaskLocked_text.Resolve())
+            text->SetText(DailyMissionsLockedText(needed));
+}
+
+void mainMenuScript::openStore() {
+    ShowOnlyPanel(ObjectOf(StorePanel));
+    SelectTab(LowerTab::Shop);
+    svc::CurrentAnalytics().LogEvent("Store");
+}
+
+void mainMenuScript::settingsPressed() {
+    Show(SettingsPanel, true);
+    Show(mainMenuPanelsGO, false);
+}
+
+void mainMenuScript::exitSettingsBtn() {
+    Show(mainMenuPanelsGO, true);
+    Show(SettingsPanel, false);
+}
+
+std::string DailyMissionsLockedText(double levels) {
+    return "Complete " + ShortestDecimal(levels) + " levels to unlock daily missions";
+}
+
+std::string ShortestDecimal(double value) {
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (error != std::errc()) return "0";
+    return std::string(buffer, end);
+}
+
+void ScrollToTop(eng::GameObject* content) {
+    if (!content) return;
+    eng::ui::RectTransform& rect = eng::ui::RectOf(*content);
+    const glm::vec2 at = uilocal::LocalPosition(rect);
+    // Where the top is depends on how the list's scroll view is laid out: its top edge meets the
+    // viewport's. A list outside a scroll view has its top at local y 0.
+    for (eng::GameObject* o = content->Parent(); o; o = o->Parent()) {
+        eng::ui::ScrollRect* scroll = o->GetComponent<eng::ui::ScrollRect>();
+        const eng::ui::RectTransform* viewport = scroll ? scroll->ViewportRect() : nullptr;
+        if (!viewport || scroll->content.Resolve() != &rect) continue;
+        scroll->StopMovement();
+        const eng::RectF c = rect.Rect(), v = viewport->Rect();
+        uilocal::SetLocalPosition(rect, {at.x, at.y + (v.y + v.h) - (c.y + c.h)});
+        return;
+    }
+    uilocal::SetLocalPosition(rect, {at.x, 0.f});
+}
+
+}  // namespace trove
