@@ -13,6 +13,9 @@
 #include "engine/world/WorldSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelAsset.h"
+#include "game/modes/LevelCardInfo.h"
+#include "game/modes/LevelSelectionScript.h"
+#include "game/modes/WordLevelSelectionScript.h"
 #include "game/play/LevelManagerTrove.h"
 
 #include <algorithm>
@@ -25,9 +28,30 @@ namespace app {
 namespace {
 
 constexpr int kFps = 60;
-constexpr int kLevelsToPlay = 2;
-// A whole level, tutorial and all, takes a few minutes of game time; anything past this is stuck.
-constexpr int kMaxFrames = kFps * 60 * 20;
+// Every regular level of the map, then one level of each other series.
+constexpr int kRegularLevels = 6;
+// A level takes a few minutes of game time; anything past this is stuck.
+constexpr int kMaxFrames = kFps * 60 * 60;
+// A challenge that times out is tried again this many times before the run gives up on it.
+constexpr int kChallengeTries = 3;
+
+enum class Series { Regular, Word, Special, Hard, Done };
+
+const char* SeriesName(Series s) {
+    switch (s) {
+        case Series::Regular:
+            return "regular";
+        case Series::Word:
+            return "word";
+        case Series::Special:
+            return "special";
+        case Series::Hard:
+            return "hard";
+        case Series::Done:
+            break;
+    }
+    return "done";
+}
 
 eng::GameObject* ActiveObject(eng::Engine& engine, const std::string& name) {
     eng::GameObject* found = nullptr;
@@ -45,13 +69,15 @@ class Player {
 
     int Run() {
         eng::Engine& engine = runtime_.Engine();
-        while (frames_ < kMaxFrames && completed_ < kLevelsToPlay) Step(engine);
+        while (frames_ < kMaxFrames && Next() != Series::Done) Step(engine);
         const int coins = engine.Settings().GetInt("Coins", 0);
-        report_ << "autoplay: levels completed " << completed_ << ", finds " << finds_ << ", misses "
-                << misses_ << ", coins " << coins << " after " << frames_ / kFps << " s of game time\n";
-        if (completed_ < kLevelsToPlay) {
-            report_ << "autoplay: stopped before the end: " << (stuck_.empty() ? "out of time" : stuck_)
-                    << "\n";
+        report_ << "autoplay: levels completed " << completed_ << " (regular " << regular_ << ", word "
+                << word_ << ", special " << special_ << ", hard " << hard_ << "), finds " << finds_
+                << ", misses " << misses_ << ", coins " << coins << " after " << frames_ / kFps
+                << " s of game time\n";
+        if (!AllPlayed()) {
+            report_ << "autoplay: stopped before the end of the " << SeriesName(Next())
+                    << " levels: " << (stuck_.empty() ? "out of time" : stuck_) << "\n";
             return 1;
         }
         return 0;
@@ -75,20 +101,31 @@ class Player {
         if (!gm || !run) return Wait(kFps / 2);
 
         if (gm->IsLevelCompleteState() && ActiveObject(engine, "LevelCompleteDialog")) {
-            ++completed_;
-            report_ << "autoplay: level " << gm->GetEngine().Settings().GetInt("Level", 0) << " complete\n";
+            Completed(*gm, *run);
             runtime_.NoteScreen("level-complete");
             zoomed_ = false;
             closeUp_ = true;
             skipped_.clear();
-            if (completed_ >= kLevelsToPlay) return;
-            TapUi("NextButton");
+            if (Next() == Series::Done) return;
+            // Next leads on through the map; the other series start from the home screen.
+            TapUi(Next() == Series::Regular ? "NextButton" : "HomeButton");
             return Wait(kFps * 3);
         }
-        if (gm->IsMainMenuState()) {
-            if (ActiveObject(engine, "PlayButton")) TapUi("PlayButton");
-            return Wait(kFps * 3);
+        if (gm->IsMainMenuState()) return FromHome(engine);
+        if (ActiveObject(engine, "Ch_SpInfoPanel")) {
+            TapUi("StartButton");
+            return Wait(kFps);
         }
+        for (const char* panel : {"FailPanelSP", "FailPanelHard"})
+            if (ActiveObject(engine, panel)) {
+                // Out of time: miss out, back to the list, and try again from there.
+                report_ << "autoplay: " << SeriesName(Next()) << " level timed out\n";
+                ++(Next() == Series::Hard ? hardTimeouts_ : specialTimeouts_);
+                const std::string frame =
+                    ActiveObject(engine, "TimeOfferFrame") ? "TimeOfferFrame" : "PlayVideoFrame";
+                TapUi(std::string(panel) + "/" + frame + "/GiveUpButton");
+                return Wait(kFps * 2);
+            }
         // Panels first, as a person would close them.
         if (ActiveObject(engine, "AppreciationPanel")) {
             TapUi("AppreciationButton");
@@ -143,6 +180,100 @@ class Player {
             ++misses_;
     }
 
+    // Which series the run plays next.
+    [[nodiscard]] Series Next() const {
+        if (regular_ < kRegularLevels) return Series::Regular;
+        if (word_ < 1) return Series::Word;
+        if (special_ < 1 && specialTimeouts_ < kChallengeTries) return Series::Special;
+        if (hard_ < 1 && hardTimeouts_ < kChallengeTries) return Series::Hard;
+        return Series::Done;
+    }
+    [[nodiscard]] bool AllPlayed() const { return regular_ >= kRegularLevels && word_ && special_ && hard_; }
+
+    void Completed(trove::GameManager& gm, trove::LevelManagerTrove& run) {
+        ++completed_;
+        const char* what = "regular";
+        switch (gm.gamemode) {
+            case trove::GameMode::CH_Special:
+                ++special_, what = "special";
+                break;
+            case trove::GameMode::Ch_Hard:
+                ++hard_, what = "hard";
+                break;
+            default:
+                if (run.isWordLevel)
+                    ++word_, what = "word";
+                else
+                    ++regular_;
+        }
+        report_ << "autoplay: " << what << " level " << gm.GetEngine().Settings().GetInt("Level", 0)
+                << " complete\n";
+    }
+
+    // On the home screen: the tab and the card of the series to play, as a person taps them.
+    void FromHome(eng::Engine& engine) {
+        switch (Next()) {
+            case Series::Regular:
+            case Series::Word: {
+                const bool words = Next() == Series::Word;
+                if (!ActiveObject(engine, "LevelSelectionPanel")) {
+                    TapUi("homeButton");
+                    return Wait(kFps);
+                }
+                if (words && !ActiveObject(engine, "wordLevelsContent")) {
+                    TapUi("WordLevelsBtn");
+                    return Wait(kFps);
+                }
+                if (!words && !ActiveObject(engine, "simpleLevelsContent")) {
+                    TapUi("NormalLevelsBtn");
+                    return Wait(kFps);
+                }
+                const trove::LevelCardInfo* card = words ? WordFrontier() : RegularFrontier();
+                if (!card) {
+                    stuck_ = "no playable card on the map";
+                    frames_ = kMaxFrames;
+                    return;
+                }
+                if (!TapUi("Card_" + card->Name)) stuck_ = "the card " + card->Name + " could not be tapped";
+                return Wait(kFps * 3);
+            }
+            case Series::Special:
+            case Series::Hard: {
+                const bool hard = Next() == Series::Hard;
+                if (!ActiveObject(engine, "ChallengePanelsGO")) {
+                    TapUi("challengeModeButton");
+                    return Wait(kFps);
+                }
+                if (hard && !ActiveObject(engine, "Ch_HardPanel")) {
+                    TapUi("Ch_UperbtnHrd");
+                    return Wait(kFps);
+                }
+                if (!hard && !ActiveObject(engine, "Ch_SpecialPanel")) {
+                    TapUi("Ch_UperbtnSpecial");
+                    return Wait(kFps);
+                }
+                if (!TapUi(hard ? "HardLevel1" : "SpecialLevel1"))
+                    stuck_ = "the challenge list could not be tapped";
+                return Wait(kFps * 3);
+            }
+            case Series::Done:
+                break;
+        }
+    }
+
+    static const trove::LevelCardInfo* RegularFrontier() {
+        const trove::LevelSelectionScript* map = trove::LevelSelectionScript::instance;
+        return map && map->currentUnlockedNumber >= 0
+                   ? map->CardAt(static_cast<size_t>(map->currentUnlockedNumber))
+                   : nullptr;
+    }
+    static const trove::LevelCardInfo* WordFrontier() {
+        const trove::WordLevelSelectionScript* map = trove::WordLevelSelectionScript::instance;
+        return map && map->currentUnlockedNumber >= 0
+                   ? map->CardAt(static_cast<size_t>(map->currentUnlockedNumber))
+                   : nullptr;
+    }
+
     // The first object still to find that can be tapped now.
     static eng::GameObject* NextTarget(trove::LevelManagerTrove& run,
                                        const std::vector<std::string>& skipped) {
@@ -159,6 +290,8 @@ class Player {
     std::ostream& report_;
     int frames_ = 0;
     int completed_ = 0;
+    int regular_ = 0, word_ = 0, special_ = 0, hard_ = 0;
+    int specialTimeouts_ = 0, hardTimeouts_ = 0;
     int finds_ = 0;
     int misses_ = 0;
     bool zoomed_ = false;

@@ -10,7 +10,7 @@ class Engine;
 
 namespace app {
 
-// The game's version string ("1.0.0"), as the platform reports it.
+// The game's version string ("1.0": a decimal number, as the testing-build switch reads it).
 [[nodiscard]] std::string GameVersionString();
 // Registers the game's scenes and loads the first one.
 void StartGame(eng::Engine& engine);

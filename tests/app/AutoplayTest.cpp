@@ -11,7 +11,7 @@
 namespace {
 
 // A fresh install plays itself through the first-run tutorial and the first two levels.
-TEST(Autoplay, CompletesTheFirstTwoLevelsOfAFreshInstall) {
+TEST(Autoplay, PlaysAFreshInstallThroughTheMapAndOneLevelOfEveryOtherSeries) {
     const auto dir = std::filesystem::temp_directory_path() / ("trove-autoplay-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     const std::string command = std::string("'") + TROVE_BIN + "' --headless --data-dir '" + dir.string() +
@@ -25,7 +25,8 @@ TEST(Autoplay, CompletesTheFirstTwoLevelsOfAFreshInstall) {
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << out;
-    EXPECT_NE(out.find("levels completed 2"), std::string::npos) << out;
+    EXPECT_NE(out.find("levels completed 9 (regular 6, word 1, special 1, hard 1)"), std::string::npos)
+        << out;
     // Every find pays one coin, and a fresh install starts with none.
     const auto finds = out.find("finds ");
     const auto coins = out.find("coins ");

@@ -113,6 +113,10 @@ TEST_F(GameManagerTest, LatestUnlockedLevelWalksTheMapUntilTheFirstLockedEntry) 
 TEST_F(GameManagerTest, NextBtnAdvancesBothNumbersByOneAndReloads) {
     trove::GameData::instance->SetLevelNumber(4);
     trove::GameData::instance->SetLevelNumberIndex(9);
+    // The map's frontier is the level after the one just played (saved as the map hides); the
+    // reload leads on into it.
+    ASSERT_NE(trove::LevelSelectionScript::instance, nullptr);
+    trove::LevelSelectionScript::instance->currentUnlockedNumber = 5;
     gm().SetGamePlayState();
     bool reset = false;
     gm().gameResetFuncEvent.Add([&] { reset = true; });
@@ -128,6 +132,19 @@ TEST_F(GameManagerTest, NextBtnAdvancesBothNumbersByOneAndReloads) {
     ASSERT_NE(GameManager::instance, nullptr);
     EXPECT_EQ(store.GetInt("Level"), 5);
     EXPECT_EQ(store.GetInt("LevelsIndex"), 10);
+    EXPECT_TRUE(GameManager::instance->IsGamePlayState()) << "the frontier card started";
+    EXPECT_FALSE(GameManager::playFrontierAfterReload);
+}
+
+TEST_F(GameManagerTest, NextAfterTheLastLevelOfTheMapStaysOnTheHomeScreen) {
+    ASSERT_NE(trove::LevelSelectionScript::instance, nullptr);
+    trove::LevelSelectionScript::instance->currentUnlockedNumber = 6;  // every card completed
+    gm().SetGamePlayState();
+    gm().NextBtn();
+    run_->Frames(2);
+    ASSERT_NE(GameManager::instance, nullptr);
+    EXPECT_TRUE(GameManager::instance->IsMainMenuState());
+    EXPECT_EQ(store.GetInt("Level_Unlocked_"), 6);
 }
 
 TEST_F(GameManagerTest, RetryBtnReloadsTheSameLevel) {

@@ -190,19 +190,19 @@ TEST_P(Appreciation, FollowsTheCountsTheNetworkAndRemoveAds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rule, Appreciation,
-    ::testing::Values(
-        // Past the first 20 of the game: the 4th find of the level arms it, 22 - 3 - 1 left.
-        AppreciationCase{"FourthFind", 100, true, false, 4, true,
-                         "Only 18 are left to be found to unlock next area."},
-        AppreciationCase{"ThreeFindsAreTooFew", 100, true, false, 3, false, ""},
-        // The first 20 finds of the whole game never show it.
-        AppreciationCase{"NewPlayer", 0, true, false, 8, false, ""},
-        AppreciationCase{"Offline", 100, false, false, 4, false, ""},
-        AppreciationCase{"AdsRemoved", 100, true, true, 4, false,
-                         "Only 18 are left to be found to unlock next area."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rule, Appreciation,
+                         ::testing::Values(
+                             // Past the first 20 of the game: the 4th find of the level arms it, 26 - 3 - 1
+                             // left in the first area.
+                             AppreciationCase{"FourthFind", 100, true, false, 4, true,
+                                              "Only 22 are left to be found to unlock next area."},
+                             AppreciationCase{"ThreeFindsAreTooFew", 100, true, false, 3, false, ""},
+                             // The first 20 finds of the whole game never show it.
+                             AppreciationCase{"NewPlayer", 0, true, false, 8, false, ""},
+                             AppreciationCase{"Offline", 100, false, false, 4, false, ""},
+                             AppreciationCase{"AdsRemoved", 100, true, true, 4, false,
+                                              "Only 22 are left to be found to unlock next area."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelEvents, NameByModeAndLevel) {
     using trove::GameMode;

@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/LevelAsset.h"
+#include "game/modes/LevelCardInfo.h"
+#include "game/modes/LevelSelectionScript.h"
 #include "game/play/AreaHolder.h"
 #include "game/play/Env_ObjectToFind.h"
 #include "game/play/LevelManagerTrove.h"
@@ -33,8 +35,14 @@ class LevelRunTest : public FirstLaunchTest {
         run->platform.SetNetwork(network_);
         run->Launch(trove::kGamePlayScene);
         run->Frames(2);
-        auto* play = run->Get<eng::ui::Button>("HomeCanvas/HomeUIPanels/PlayButton");
+        // The map's frontier card, as a player taps it.
+        const trove::LevelSelectionScript* map = trove::LevelSelectionScript::instance;
+        ASSERT_NE(map, nullptr);
+        trove::LevelCardInfo* card = map->CardAt(static_cast<size_t>(map->currentUnlockedNumber));
+        ASSERT_NE(card, nullptr);
+        auto* play = card->GetGameObject().GetComponent<eng::ui::Button>();
         ASSERT_NE(play, nullptr);
+        ASSERT_TRUE(play->interactable);
         play->Click();
         Seconds(0.5f);
         for (int i = 0; i < 600 && !Holder(); ++i) Frame();

@@ -6,9 +6,10 @@
 #include "engine/SceneManager.h"
 #include "engine/prefs/SettingsStore.h"
 #include "game/core/GameData.h"
-#include "game/core/SimpleLevels_LevelManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/core/SimpleLevels_LevelManager.h"
 #include "game/modes/LevelSelectionScript.h"
+#include "game/play/LevelManagerTrove.h"
 #include "game/play/UIManagerTrove.h"
 #include "services/Analytics.h"
 
@@ -105,6 +106,9 @@ void GameManager::RetryBtn() {
 }
 
 void GameManager::NextBtn() {
+    const LevelManagerTrove* run = LevelManagerTrove::instance;
+    playFrontierAfterReload = gamemode == GameMode::Regular && !(run && run->isWordLevel);
+    frontierRequestedBy = this;
     if (GameData* data = GameData::instance) {
         data->SetLevelNumber(data->GetLevelNumber() + 1);
         data->SetLevelNumberIndex(data->GetLevelNumberIndex() + 1);

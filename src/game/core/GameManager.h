@@ -46,6 +46,11 @@ class GameManager final : public eng::Component {
     GameStarFunc gameStarFuncEvent;
     GameStarFunc gameResetFuncEvent;
 
+    // Set by NextBtn after a regular level: the reloaded scene's level map plays its frontier card
+    // at once, so Next leads on to the next level instead of stopping at the home screen.
+    static inline bool playFrontierAfterReload = false;
+    // The manager that asked; the map of its own (outgoing) scene must not take the request.
+    static inline eng::Handle<GameManager> frontierRequestedBy;
     // Set once the "MainMenu" event went out; outlives scene reloads so it goes out once a process.
     static inline bool firstOpen = false;
     // True while the first level's chest and compass tutorial runs.

@@ -7,6 +7,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/FirebaseManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/core/SimpleLevels_LevelManager.h"
 #include "game/modes/LevelCardInfo.h"
@@ -80,6 +81,16 @@ void LevelSelectionScript::Start() {
         levelCardsFill_testing();
     else
         levelCardsFill();
+    if (GameManager::playFrontierAfterReload && !GameManager::frontierRequestedBy.Resolve()) {
+        GameManager::playFrontierAfterReload = false;
+        // Past the last card there is nothing to lead on to: the home screen stays.
+        LevelCardInfo* frontier =
+            currentUnlockedNumber >= 0 ? CardAt(static_cast<size_t>(currentUnlockedNumber)) : nullptr;
+        if (frontier)
+            frontier->LevelButtonPressed_SimpleLevel();
+        else
+            eng::LogInfo("{}: every level is completed; Next stays on the home screen", TypeName());
+    }
 }
 
 void LevelSelectionScript::SetLevelOrderArray() {

@@ -70,46 +70,6 @@ struct Build {
     std::vector<eng::LoadStep>& steps;
 };
 
-// The first home screen's play button, kept for the scripts, tests and the autoplay that press it:
-// it plays the saved level of the order, whatever the map's frontier. It shows with the map tab
-// only, so it never covers another tab's content.
-class PlayButtonFollowsMap final : public eng::Component {
-    TROVE_COMPONENT(PlayButtonFollowsMap)
-
-  public:
-    eng::Handle<eng::GameObject> map;
-    eng::Handle<eng::GameObject> button;
-
-  protected:
-    void LateUpdate() override {
-        eng::GameObject* m = map.Resolve();
-        eng::GameObject* b = button.Resolve();
-        if (m && b && b->ActiveSelf() != m->ActiveInHierarchy()) b->SetActive(m->ActiveInHierarchy());
-    }
-};
-
-// Starts the regular level at the saved place in the play order.
-void PlayNextRegularLevel() {
-    SimpleLevels_LevelManager* levels = SimpleLevels_LevelManager::Instance;
-    if (!levels) return;
-    eng::SettingsStore& store = levels->GetEngine().Settings();
-    const std::vector<std::string> order =
-        SplitLevelOrder(SimpleLevels_LevelManager::FrozenLevelOrder(store));
-    if (order.empty()) {
-        eng::LogWarn("Home: no level order to play from");
-        return;
-    }
-    const int at = std::max(0, store.GetInt(GamePlayerPrefKeys::Level, 0)) % static_cast<int>(order.size());
-    for (size_t i = 0; i < levels->withCloudsLevels.size(); ++i)
-        if (levels->withCloudsLevels[i].levelName == order[static_cast<size_t>(at)]) {
-            // The mode switch shows the in-level screen, as the level map's play does.
-            if (GameManager* game = GameManager::instance) game->SetGameMode(GameMode::Regular);
-            levels->SetlevelByCountSimple(static_cast<int>(i));
-            return;
-        }
-    eng::LogWarn("Home: level '{}' of the order is not in the catalogue", order[static_cast<size_t>(at)]);
-}
-
 // --- Building blocks -------------------------------------------------------------------------------
 
 // An emoji kept at its aspect, drawn during the load's steps so the loading bar keeps moving.
@@ -593,7 +553,6 @@ HomeTexts LoadHomeTexts(eng::Engine& engine) {
     texts.storeTitle = eng::Get(*home, "storeTitle", texts.storeTitle);
     texts.coinsLabel = eng::Get(*home, "coinsLabel", texts.coinsLabel);
     texts.dailyTitle = eng::Get(*home, "dailyTitle", texts.dailyTitle);
-    texts.play = eng::Get(*home, "play", texts.play);
     return texts;
 }
 
@@ -627,21 +586,6 @@ void BuildHomeScreen(eng::Scene& scene, eng::GameObject& canvas, UIManagerTrove&
     DailyTaskPanel(b, panels, menu);
 
     Header(b, home, menu, dots);
-    auto& play = uikit::PanelButton(
-        scene, "PlayButton", &home, {kBottom, {0, kPanelsBottom + 90}, {440, 136}},
-        {.radius = 62,
-         .fill = kGreen,
-         .fillBottom = kGreenDeep,
-         .border = 5,
-         .borderColor = kTitle,
-         .shadow = 18,
-         .highlight = 0.5f},
-        texts.play,
-        {.size = 68, .weight = eng::FontWeight::Bold, .shadow = true, .outline = Color::Hex(0x1d6b3a, 0.7f)});
-    play.onClick.Add([] { PlayNextRegularLevel(); });
-    auto& follow = home.AddComponent<PlayButtonFollowsMap>();
-    follow.map = &map;
-    follow.button = &play.GetGameObject();
 
     eng::GameObject& bar = LowerBar(b, canvas, menu, dots);
     eng::GameObject* challengeTab = bar.Find("challengeModeButton");

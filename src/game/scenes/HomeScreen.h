@@ -24,7 +24,6 @@ struct HomeTexts {
     std::string storeTitle = "Store";
     std::string coinsLabel = "Your coins";
     std::string dailyTitle = "Daily Missions";
-    std::string play = "Play";
 };
 
 // A missing or malformed file, or a tab list that is not four long, logs one line and keeps the
