@@ -163,13 +163,6 @@ std::string Clock(float seconds) {
     return std::to_string(s / 60) + ":" + (ss.size() < 2 ? "0" + ss : ss);
 }
 
-template <typename T>
-std::function<void()> Calls(eng::Handle<T> target, void (T::*action)()) {
-    return [target, action] {
-        if (T* t = target.Resolve()) (t->*action)();
-    };
-}
-
 eng::PanelStyle PillStyle(bool selected) {
     if (selected)
         return {.radius = 50,
@@ -194,7 +187,7 @@ void SwitchPair(hud::Build& b, eng::GameObject& parent, const std::string& stem,
                 eng::Handle<eng::GameObject>& dummy) {
     const uikit::Box box{kTop, {x, kSwitchY}, kSwitchSize};
     auto& button =
-        uikit::PanelButton(b.scene, stem, &parent, box, PillStyle(false), label, hud::TitleText(54));
+        uikit::PanelButton(b.scene, stem, &parent, box, PillStyle(false), label, uikit::TitleText(54));
     button.onClick.Add([mode] { SwitchChallengeList(mode); });
     eng::GameObject& twin =
         uikit::Panel(b.scene, stem + "Dummy", &parent, box, PillStyle(true)).GetGameObject();
@@ -243,7 +236,7 @@ Ch_Button& LevelCard(hud::Build& b, eng::GameObject& content, const ChallengeCon
     // first frame on.
     const float y =
         kListPadTop + static_cast<float>(index) * (kCardSize.y + kCardSpacing) + kCardSize.y * 0.5f;
-    auto& background = uikit::Panel(b.scene, name, &content, {kTop, {0, -y}, kCardSize}, hud::CardStyle());
+    auto& background = uikit::Panel(b.scene, name, &content, {kTop, {0, -y}, kCardSize}, uikit::CardStyle());
     eng::GameObject& card = background.GetGameObject();
     auto& button = card.AddComponent<eng::ui::Button>();
     // The lock tint alone shows a locked card; the control's own greying would wash it out.
@@ -302,40 +295,20 @@ Ch_Button& LevelCard(hud::Build& b, eng::GameObject& content, const ChallengeCon
 }
 
 eng::GameObject& Card(hud::Build& b, eng::GameObject& parent, std::string name, glm::vec2 size) {
-    return uikit::Panel(b.scene, std::move(name), &parent, {kCentre, {0, 0}, size}, hud::CardStyle())
+    return uikit::Panel(b.scene, std::move(name), &parent, {kCentre, {0, 0}, size}, uikit::CardStyle())
         .GetGameObject();
-}
-
-eng::ui::Text& CardTitle(hud::Build& b, eng::GameObject& card, const std::string& text, float width) {
-    eng::GameObject& header =
-        uikit::Panel(b.scene, "Header", &card, {kTop, {0, -110}, {width, 160}}, hud::HeaderStyle(), false)
-            .GetGameObject();
-    auto& title = uikit::Label(b.scene, "Title", &header, {kCentre, {0, 0}, {width - 60, 130}}, text,
-                               hud::TitleText(72));
-    title.shrinkToFit = true;
-    title.wrap = false;
-    return title;
-}
-
-eng::ui::Text& CardText(hud::Build& b, eng::GameObject& card, std::string name, const uikit::Box& box,
-                        const std::string& text) {
-    auto& label = uikit::Label(b.scene, std::move(name), &card, box, text,
-                               {.size = 46, .color = hud::kInk, .weight = eng::FontWeight::Regular});
-    label.shrinkToFit = true;
-    return label;
 }
 
 eng::ui::Button& GreenButton(hud::Build& b, eng::GameObject& card, std::string name, float y,
                              const std::string& label) {
     return uikit::PanelButton(b.scene, std::move(name), &card, {kCentre, {0, y}, {580, 140}},
-                              hud::GreenButtonStyle(), label, hud::ButtonText(62));
+                              uikit::GreenButtonStyle(), label, uikit::ButtonText(62));
 }
 
 eng::ui::Button& SoftButton(hud::Build& b, eng::GameObject& card, std::string name, float y,
                             const std::string& label) {
     return uikit::PanelButton(b.scene, std::move(name), &card, {kCentre, {0, y}, {580, 110}},
-                              hud::SoftButtonStyle(), label,
-                              {.size = 50, .color = hud::kInkSoft, .weight = eng::FontWeight::Bold});
+                              uikit::SoftButtonStyle(), label, uikit::SoftButtonText());
 }
 
 // The shared info panel: title, picture, description and the start button the managers rebind.
@@ -344,11 +317,11 @@ void InfoPanel(hud::Build& b, eng::GameObject& canvas, const ChallengeConfig& co
     hud::Shade(b, panel);
     eng::GameObject& card = hud::PopCard(b, panel, {900, 1180});
     auto& info = panel.AddComponent<SpecialLevelInfoPanel>();
-    info.Title = &CardTitle(b, card, "", 820);
+    info.Title = &hud::CardHeader(b, card, "", 820, {.textSize = 72});
     auto& picture = uikit::Picture(b.scene, "Picture", &card, {kCentre, {0, 210}, {360, 360}}, {});
     picture.preserveAspect = true;
     info.popupImage = &picture;
-    info.discription = &CardText(b, card, "Description", {kCentre, {0, -120}, {760, 220}}, "");
+    info.discription = &hud::BodyText(b, card, "Description", {kCentre, {0, -120}, {760, 220}}, "");
     auto& start = GreenButton(b, card, "StartButton", -420, config.texts.start);
     b.ui.Ch_SpInfoPanel = &info;
     b.ui.infoPanelStartButton = &start;
@@ -364,23 +337,23 @@ void FailPanel(hud::Build& b, eng::GameObject& canvas, const std::string& name, 
     const glm::vec2 size{880, 1000};
 
     eng::GameObject& offer = Card(b, panel, "TimeOfferFrame", size);
-    CardTitle(b, offer, config.texts.timeUpTitle, 800);
+    hud::CardHeader(b, offer, config.texts.timeUpTitle, 800, {.textSize = 72});
     hud::Glyph(b, "Clock", &offer, {kCentre, {0, 170}, {230, 230}}, "⏰");
-    CardText(b, offer, "Text", {kCentre, {0, -40}, {740, 150}},
-             WithSeconds(config.texts.timeUpText, manager.rewardedTime));
+    hud::BodyText(b, offer, "Text", {kCentre, {0, -40}, {740, 150}},
+                  WithSeconds(config.texts.timeUpText, manager.rewardedTime));
     GreenButton(b, offer, "MoreTimeButton", -230, config.texts.moreTime)
-        .onClick.Add(Calls(handle, &Ch_ChallengeLevelManager::ProceedToPlayRewBtnClicked));
+        .onClick.Add(uikit::Calls(handle, &Ch_ChallengeLevelManager::ProceedToPlayRewBtnClicked));
     SoftButton(b, offer, "GiveUpButton", -380, config.texts.giveUp).onClick.Add([handle, missOut] {
         if (Ch_ChallengeLevelManager* m = handle.Resolve()) missOut(*m);
     });
 
     eng::GameObject& video = Card(b, panel, "PlayVideoFrame", size);
-    CardTitle(b, video, config.texts.videoTitle, 800);
+    hud::CardHeader(b, video, config.texts.videoTitle, 800, {.textSize = 72});
     hud::Glyph(b, "Video", &video, {kCentre, {0, 170}, {230, 230}}, "🎬");
-    CardText(b, video, "Text", {kCentre, {0, -40}, {740, 150}},
-             WithSeconds(config.texts.videoText, manager.rewardedTime));
+    hud::BodyText(b, video, "Text", {kCentre, {0, -40}, {740, 150}},
+                  WithSeconds(config.texts.videoText, manager.rewardedTime));
     GreenButton(b, video, "PlayVideoButton", -230, config.texts.playVideo)
-        .onClick.Add(Calls(handle, &Ch_ChallengeLevelManager::PlayRewBtnClicked));
+        .onClick.Add(uikit::Calls(handle, &Ch_ChallengeLevelManager::PlayRewBtnClicked));
     SoftButton(b, video, "GiveUpButton", -380, config.texts.giveUp).onClick.Add([handle, missOut] {
         if (Ch_ChallengeLevelManager* m = handle.Resolve()) missOut(*m);
     });
@@ -475,7 +448,7 @@ void BuildChallengeLists(eng::Scene& scene, UIManagerTrove& ui, eng::GameObject&
         Ch_Button& button =
             LevelCard(b, specialContent, config, GameMode::CH_Special, i, config.special.levels[i]);
         auto* control = button.GetGameObject().GetComponent<eng::ui::Button>();
-        control->onClick.Add(Calls(eng::Handle<Ch_Button>(&button), &Ch_Button::OnButtonClicked));
+        control->onClick.Add(uikit::Calls(eng::Handle<Ch_Button>(&button), &Ch_Button::OnButtonClicked));
         control->onClick.Add(
             [handle = eng::Handle<Ch_SpecialLevelManager>(&special), n = static_cast<int>(i)] {
                 if (Ch_SpecialLevelManager* m = handle.Resolve()) m->SetlevelByCount_Ch_SP(n);
@@ -486,7 +459,7 @@ void BuildChallengeLists(eng::Scene& scene, UIManagerTrove& ui, eng::GameObject&
     for (size_t i = 0; i < config.hard.levels.size(); ++i) {
         Ch_Button& button = LevelCard(b, hardContent, config, GameMode::Ch_Hard, i, config.hard.levels[i]);
         auto* control = button.GetGameObject().GetComponent<eng::ui::Button>();
-        control->onClick.Add(Calls(eng::Handle<Ch_Button>(&button), &Ch_Button::OnButtonClicked));
+        control->onClick.Add(uikit::Calls(eng::Handle<Ch_Button>(&button), &Ch_Button::OnButtonClicked));
         control->onClick.Add([handle = eng::Handle<Ch_HardModeLevelmanager>(&hard), n = static_cast<int>(i)] {
             if (Ch_HardModeLevelmanager* m = handle.Resolve()) m->SetlevelByCount_Ch_Hard(n);
         });

@@ -27,6 +27,7 @@
 #include "game/scenes/HomeParts.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenes/UiStyles.h"
 #include "game/shell/settingsPanelScript.h"
 
 #include <algorithm>
@@ -39,15 +40,14 @@ namespace {
 
 using eng::Color;
 using uikit::Box;
+using uikit::kBottom;
+using uikit::kCentre;
+using uikit::kTop;
 using namespace palette;
 
 constexpr const char* kConfigPath = "config/app.json";
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kTop{0.5f, 1.f};
-constexpr glm::vec2 kBottom{0.5f, 0.f};
 constexpr Color kSkyTop = Color::Hex(0x22184d);
 constexpr Color kSkyBottom = Color::Hex(0x5a3a8c);
-constexpr Color kTitleOutline = Color::Hex(0x7a4300, 0.85f);
 constexpr Color kDotRed = Color::Hex(0xff4d5e);
 
 // Where things sit, canvas units from the top and bottom edges. The level screen's top bars (the
@@ -61,6 +61,9 @@ constexpr float kTabSpacing = 262.f;
 constexpr glm::ivec2 kTabSelected{252, 214};
 constexpr glm::ivec2 kTabUnselected{218, 164};
 constexpr float kDot = 48.f;
+// The home screen's cards and tab titles, a touch tighter and heavier than the level's dialogs.
+constexpr uikit::CardLook kHomeCard{.radius = 52, .shadow = 24};
+constexpr uikit::BannerLook kHomeBanner{.radius = 46, .border = 4, .shadow = 14};
 
 // One build of the home screen.
 struct Build {
@@ -72,18 +75,10 @@ struct Build {
 
 // --- Building blocks -------------------------------------------------------------------------------
 
-// An emoji kept at its aspect, drawn during the load's steps so the loading bar keeps moving.
+// An emoji drawn during the load's steps, so the loading bar keeps moving.
 eng::ui::Image& Glyph(Build& b, std::string name, eng::GameObject* parent, const Box& box,
                       const std::string& emoji) {
-    auto& image = uikit::Picture(b.scene, std::move(name), parent, box, {});
-    image.preserveAspect = true;
-    b.steps.push_back([handle = eng::Handle<eng::ui::Image>(&image), emoji] {
-        if (eng::ui::Image* target = handle.Resolve()) {
-            eng::Textures& textures = target->GetEngine().GetTextures();
-            target->sprite = textures.SpriteOf(textures.Emoji(emoji, target->GetGameObject().Name()));
-        }
-    });
-    return image;
+    return uikit::Glyph(b.scene, std::move(name), parent, box, emoji, &b.steps);
 }
 
 // The rect of `object` inset from its parent's edges (canvas units).
@@ -95,34 +90,7 @@ void Inset(eng::GameObject& object, float left, float top, float right, float bo
 }
 
 void OnTap(eng::ui::Button& button, eng::Handle<mainMenuScript> menu, void (mainMenuScript::*action)()) {
-    button.onClick.Add([menu, action] {
-        if (mainMenuScript* m = menu.Resolve()) (m->*action)();
-    });
-}
-
-eng::Sprite Drawn(eng::Scene& scene, const std::string& key, const std::function<eng::Image()>& make) {
-    eng::Textures& textures = scene.GetEngine().GetTextures();
-    return textures.SpriteOf(textures.GetOrCreate(key, make));
-}
-
-eng::PanelStyle CardStyle() {
-    return {.radius = 52,
-            .fill = kCream,
-            .fillBottom = kCreamDeep,
-            .border = 5,
-            .borderColor = kGoldLine,
-            .shadow = 24,
-            .highlight = 0.5f};
-}
-
-eng::PanelStyle BannerStyle() {
-    return {.radius = 46,
-            .fill = kNight,
-            .fillBottom = kNightDeep,
-            .border = 4,
-            .borderColor = kGoldLine,
-            .shadow = 14,
-            .highlight = 0.4f};
+    button.onClick.Add(uikit::Calls(menu, action));
 }
 
 eng::PanelStyle RoundButtonStyle() {
@@ -135,14 +103,6 @@ eng::PanelStyle RoundButtonStyle() {
             .highlight = 0.5f};
 }
 
-uikit::TextStyle TitleText(int size) {
-    return {.size = size,
-            .color = kTitle,
-            .weight = eng::FontWeight::Bold,
-            .shadow = true,
-            .outline = kTitleOutline};
-}
-
 // A tab panel: the space between the header row and the tab bar, with its title in the header.
 eng::GameObject& TabPanel(Build& b, std::string name, eng::GameObject& parent, const std::string& title) {
     eng::GameObject& panel = uikit::Node(b.scene, std::move(name), &parent, {});
@@ -150,9 +110,9 @@ eng::GameObject& TabPanel(Build& b, std::string name, eng::GameObject& parent, c
     if (!title.empty()) {
         eng::GameObject& banner =
             uikit::Panel(b.scene, "Title", &panel, {kTop, {0, kPanelsTop + kHeaderY}, {600, 124}},
-                         BannerStyle(), false)
+                         uikit::HeaderStyle(kHomeBanner), false)
                 .GetGameObject();
-        uikit::Label(b.scene, "Text", &banner, {kCentre, {0, 2}, {560, 100}}, title, TitleText(64))
+        uikit::Label(b.scene, "Text", &banner, {kCentre, {0, 2}, {560, 100}}, title, uikit::TitleText(64))
             .shrinkToFit = true;
     }
     return panel;
@@ -160,7 +120,7 @@ eng::GameObject& TabPanel(Build& b, std::string name, eng::GameObject& parent, c
 
 // A red dot with a white rim at the top-right corner of `parent`; hidden until the dots say.
 eng::GameObject& Dot(Build& b, std::string name, eng::GameObject& parent) {
-    const eng::Sprite sprite = Drawn(b.scene, "home:dot", [] {
+    const eng::Sprite sprite = uikit::Drawn(b.scene, "home:dot", [] {
         return eng::Circle(static_cast<int>(kDot), kDotRed, 6, Color::White(), 4);
     });
     eng::GameObject& dot =
@@ -199,19 +159,19 @@ eng::GameObject& List(Build& b, std::string name, eng::GameObject& parent, float
 // otherwise reach the level scene behind it.
 void Sky(Build& b, eng::GameObject& home) {
     const eng::Sprite sky =
-        Drawn(b.scene, "home:sky", [] { return eng::VerticalGradient(16, 960, kSkyTop, kSkyBottom); });
+        uikit::Drawn(b.scene, "home:sky", [] { return eng::VerticalGradient(16, 960, kSkyTop, kSkyBottom); });
     auto& background = uikit::Picture(b.scene, "Background", &home, {}, sky, Color::White(), true);
     eng::ui::RectOf(background.GetGameObject()).SetStretch();
 
-    const eng::Sprite glow =
-        Drawn(b.scene, "home:glow", [] { return eng::RadialGlow(512, Color::Hex(0xb58cff, 0.55f), 2.2f); });
+    const eng::Sprite glow = uikit::Drawn(
+        b.scene, "home:glow", [] { return eng::RadialGlow(512, Color::Hex(0xb58cff, 0.55f), 2.2f); });
     uikit::Picture(b.scene, "Glow", &home, {kTop, {0, -520}, {1500, 1100}}, glow);
-    const eng::Sprite lowGlow =
-        Drawn(b.scene, "home:lowglow", [] { return eng::RadialGlow(512, Color::Hex(0xffb36b, 0.35f), 2.f); });
+    const eng::Sprite lowGlow = uikit::Drawn(
+        b.scene, "home:lowglow", [] { return eng::RadialGlow(512, Color::Hex(0xffb36b, 0.35f), 2.f); });
     uikit::Picture(b.scene, "HorizonGlow", &home, {kBottom, {0, 180}, {1700, 900}}, lowGlow);
 
-    const eng::Sprite star = Drawn(b.scene, "home:star",
-                                   [] { return eng::Star(48, Color::Hex(0xfff3c4), 4, 0.38f, 0, {}, 0.3f); });
+    const eng::Sprite star = uikit::Drawn(
+        b.scene, "home:star", [] { return eng::Star(48, Color::Hex(0xfff3c4), 4, 0.38f, 0, {}, 0.3f); });
     // Fixed places, so every start looks the same; kept out of the header row.
     struct Twinkle {
         glm::vec2 at;
@@ -249,11 +209,11 @@ void StorePanel(Build& b, eng::GameObject& parent, mainMenuScript& menu) {
     auto& scroller = scroll->GetGameObject().AddComponent<contentViewHandlerScript>();
     scroller.isScrollBarVertical = true;
 
-    eng::GameObject& row =
-        uikit::Panel(b.scene, "CoinBalance", &content, {kTop, {0, -130}, {940, 220}}, CardStyle())
-            .GetGameObject();
-    const eng::Sprite disc = Drawn(b.scene, "home:coindisc",
-                                   [] { return eng::Circle(164, Color::Hex(0xfff0c2), 5, kGoldLine, 0); });
+    eng::GameObject& row = uikit::Panel(b.scene, "CoinBalance", &content, {kTop, {0, -130}, {940, 220}},
+                                        uikit::CardStyle(kHomeCard))
+                               .GetGameObject();
+    const eng::Sprite disc = uikit::Drawn(
+        b.scene, "home:coindisc", [] { return eng::Circle(164, Color::Hex(0xfff0c2), 5, kGoldLine, 0); });
     uikit::Picture(b.scene, "CoinDisc", &row, {kCentre, {-330, 0}, {164, 164}}, disc);
     Glyph(b, "CoinIcon", &row, {kCentre, {-330, 2}, {118, 118}}, "🪙");
     uikit::Label(b.scene, "Label", &row, {kCentre, {20, 40}, {520, 70}}, b.texts.coinsLabel,
@@ -284,9 +244,10 @@ void DailyTaskPanel(Build& b, eng::GameObject& parent, mainMenuScript& menu) {
 
     eng::GameObject& locked = uikit::Fill(b.scene, "DailyTaskLockedInfoPanel", &panel);
     eng::GameObject& card =
-        uikit::Panel(b.scene, "Card", &locked, {kCentre, {0, 120}, {900, 640}}, CardStyle()).GetGameObject();
-    const eng::Sprite glow =
-        Drawn(b.scene, "home:lockglow", [] { return eng::RadialGlow(256, Color::Hex(0xffd45c, 0.6f), 2.f); });
+        uikit::Panel(b.scene, "Card", &locked, {kCentre, {0, 120}, {900, 640}}, uikit::CardStyle(kHomeCard))
+            .GetGameObject();
+    const eng::Sprite glow = uikit::Drawn(
+        b.scene, "home:lockglow", [] { return eng::RadialGlow(256, Color::Hex(0xffd45c, 0.6f), 2.f); });
     uikit::Picture(b.scene, "Glow", &card, {kCentre, {0, 120}, {360, 360}}, glow);
     Glyph(b, "Lock", &card, {kCentre, {0, 120}, {220, 220}}, "🔒");
     auto& text = uikit::Label(b.scene, "DailyTaskLocked_text", &card, {kCentre, {0, -150}, {780, 200}}, "",
@@ -304,11 +265,12 @@ void DailyTaskPanel(Build& b, eng::GameObject& parent, mainMenuScript& menu) {
 eng::GameObject& EventCard(Build& b, eng::GameObject& parent, const EventsContent& content,
                            const EventsInfoScriptable& event, float y) {
     eng::GameObject& card =
-        uikit::Panel(b.scene, "EventCard", &parent, {kTop, {0, y}, {950, 560}}, CardStyle()).GetGameObject();
+        uikit::Panel(b.scene, "EventCard", &parent, {kTop, {0, y}, {950, 560}}, uikit::CardStyle(kHomeCard))
+            .GetGameObject();
     auto& info = card.AddComponent<EvemtInfoHandler>();
 
-    const eng::Sprite disc = Drawn(b.scene, "home:eventdisc",
-                                   [] { return eng::Circle(240, Color::Hex(0x3b2a78), 6, kGoldLine, 0); });
+    const eng::Sprite disc = uikit::Drawn(
+        b.scene, "home:eventdisc", [] { return eng::Circle(240, Color::Hex(0x3b2a78), 6, kGoldLine, 0); });
     uikit::Picture(b.scene, "IconDisc", &card, {kCentre, {-300, 95}, {240, 240}}, disc);
     auto& icon = uikit::Picture(b.scene, "EventIcon", &card, {kCentre, {-300, 98}, {170, 170}}, {});
     icon.preserveAspect = true;
@@ -438,8 +400,9 @@ TabArt TabSprites(eng::Scene& scene) {
                               .borderColor = Color::Hex(0xe2b85a, 0.55f),
                               .highlight = 0.25f};
     return {
-        Drawn(scene, "home:tab:on", [on] { return eng::Panel(kTabSelected.x, kTabSelected.y, on); }),
-        Drawn(scene, "home:tab:off", [off] { return eng::Panel(kTabUnselected.x, kTabUnselected.y, off); })};
+        uikit::Drawn(scene, "home:tab:on", [on] { return eng::Panel(kTabSelected.x, kTabSelected.y, on); }),
+        uikit::Drawn(scene, "home:tab:off",
+                     [off] { return eng::Panel(kTabUnselected.x, kTabUnselected.y, off); })};
 }
 
 eng::ui::Image& Tab(Build& b, eng::GameObject& bar, size_t index, const std::string& name,

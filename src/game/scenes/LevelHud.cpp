@@ -76,13 +76,6 @@ eng::ui::RectTransform& Pivot(eng::GameObject& o, glm::vec2 pivot) {
     return rect;
 }
 
-template <typename T>
-std::function<void()> Calls(eng::Handle<T> target, void (T::*action)()) {
-    return [target, action] {
-        if (T* t = target.Resolve()) (t->*action)();
-    };
-}
-
 // --- Top bars ------------------------------------------------------------------------------------
 
 eng::PanelStyle BarStyle() {
@@ -102,7 +95,7 @@ eng::GameObject& LevelNumberBar(Build& b, eng::GameObject& parent) {
                                .GetGameObject();
     Pivot(bar, {0.5f, 0.f});
     auto& text = uikit::Label(b.scene, "LevelNumberText", &bar, {kCentre, {0, 2}, {400, 100}}, "Level 1",
-                              hud::TitleText(60));
+                              uikit::TitleText(60));
     text.shrinkToFit = true;
     b.ui.levelNumberText = &text;
     return bar;
@@ -140,7 +133,7 @@ void ProgressRow(Build& b, eng::GameObject& hudRoot) {
             .GetGameObject();
     hud::Glyph(b, "Icon", &home, {kCentre, {0, 2}, {70, 70}}, "🏠");
     hud::OnTap(home.AddComponent<eng::ui::Button>(),
-               Calls(eng::Handle<UIManagerTrove>(&b.ui), &UIManagerTrove::BackToHome));
+               uikit::Calls(eng::Handle<UIManagerTrove>(&b.ui), &UIManagerTrove::BackToHome));
     b.ui.HomeBtnInGP = &home;
 
     const glm::vec2 barSize{830.f, 76.f};
@@ -154,14 +147,13 @@ void ProgressRow(Build& b, eng::GameObject& hudRoot) {
             .GetGameObject();
     // The fill is drawn at its on-screen size so its rounded end keeps its shape.
     const glm::ivec2 fillPixels{static_cast<int>(barSize.x) - 16, static_cast<int>(barSize.y) - 16};
-    eng::Textures& textures = b.scene.GetEngine().GetTextures();
-    auto fillSprite = textures.SpriteOf(textures.GetOrCreate("hud:progressfill", [fillPixels] {
+    const eng::Sprite fillSprite = uikit::Drawn(b.scene, "hud:progressfill", [fillPixels] {
         return eng::Panel(fillPixels.x, fillPixels.y,
                           {.radius = fillPixels.y * 0.5f,
                            .fill = hud::kGold,
                            .fillBottom = hud::kGoldDeep,
                            .highlight = 0.7f});
-    }));
+    });
     auto& fill = uikit::Picture(b.scene, "Fill", &bar, {kCentre, {0, 0}, glm::vec2(fillPixels)}, fillSprite);
     fill.type = eng::ui::Image::ImageType::Filled;
     fill.fillMethod = eng::ui::Image::FillMethod::Horizontal;
@@ -174,24 +166,6 @@ void ProgressRow(Build& b, eng::GameObject& hudRoot) {
                                .outline = Color::Hex(0x3a2300, 0.9f)});
     b.ui.Sv_FillBar = &fill;
     b.ui.Sv_fillText = &text;
-}
-
-eng::GameObject& PowerUpButton(Build& b, eng::GameObject& hudRoot, std::string name, float y,
-                               const std::string& emoji) {
-    const eng::PanelStyle round{.radius = 76,
-                                .fill = hud::kNight,
-                                .fillBottom = hud::kNightDeep,
-                                .border = 5,
-                                .borderColor = hud::kGold,
-                                .shadow = 16,
-                                .highlight = 0.4f};
-    eng::GameObject& button =
-        uikit::Panel(b.scene, std::move(name), &hudRoot, {{1.f, 0.f}, {-100, y}, {152, 152}}, round)
-            .GetGameObject();
-    hud::Glyph(b, "Icon", &button, {kCentre, {0, 2}, {96, 96}}, emoji);
-    button.AddComponent<eng::ui::Button>();
-    button.SetActive(false);
-    return button;
 }
 
 // --- The icon strip ------------------------------------------------------------------------------
@@ -313,7 +287,7 @@ void IconStrip(Build& b, eng::GameObject& hudRoot) {
         auto& button = uikit::PanelButton(b.scene, std::move(name), &strip, {kTop, {0, -4}, {150, 62}},
                                           tabStyle, std::move(arrow), {.size = 36, .color = hud::kTitle});
         Pivot(button.GetGameObject(), {0.5f, 0.f});
-        hud::OnTap(button, Calls(eng::Handle<UIManagerTrove>(&b.ui), action));
+        hud::OnTap(button, uikit::Calls(eng::Handle<UIManagerTrove>(&b.ui), action));
         return &button.GetGameObject();
     };
     eng::GameObject* down = tab("SVDownBtn", "▼", &UIManagerTrove::DropDownTheSV);
@@ -427,19 +401,28 @@ namespace hud {
 
 eng::ui::Image& Glyph(Build& b, std::string name, eng::GameObject* parent, const Box& box,
                       const std::string& emoji) {
-    auto& image = uikit::Picture(b.scene, std::move(name), parent, box, {});
-    image.preserveAspect = true;
-    auto draw = [handle = eng::Handle<eng::ui::Image>(&image), emoji] {
-        eng::ui::Image* target = handle.Resolve();
-        if (!target) return;
-        eng::Textures& textures = target->GetEngine().GetTextures();
-        target->sprite = textures.SpriteOf(textures.Emoji(emoji, target->GetGameObject().Name()));
-    };
-    if (b.steps)
-        b.steps->push_back(std::move(draw));
-    else
-        draw();
-    return image;
+    return uikit::Glyph(b.scene, std::move(name), parent, box, emoji, b.steps);
+}
+
+eng::PanelStyle PowerUpButtonStyle() {
+    return {.radius = 76,
+            .fill = kNight,
+            .fillBottom = kNightDeep,
+            .border = 5,
+            .borderColor = kGold,
+            .shadow = 16,
+            .highlight = 0.4f};
+}
+
+eng::GameObject& PowerUpButton(Build& b, eng::GameObject& hudRoot, std::string name, float y,
+                               const std::string& emoji) {
+    eng::GameObject& button = uikit::Panel(b.scene, std::move(name), &hudRoot,
+                                           {{1.f, 0.f}, {-100, y}, {152, 152}}, PowerUpButtonStyle())
+                                  .GetGameObject();
+    Glyph(b, "Icon", &button, {kCentre, {0, 2}, {96, 96}}, emoji);
+    button.AddComponent<eng::ui::Button>();
+    button.SetActive(false);
+    return button;
 }
 
 void OnTap(eng::ui::Button& button, std::function<void()> action) {
@@ -499,8 +482,8 @@ void BuildLevelHud(eng::Scene& scene, UIManagerTrove& ui, std::vector<eng::LoadS
     eng::GameObject& hudRoot = uikit::Fill(scene, "LevelHud", &safe);
     ProgressRow(b, hudRoot);
     IconStrip(b, hudRoot);
-    ui.CompasBtn = &PowerUpButton(b, hudRoot, "CompassButton", 560, "🧭");
-    ui.MagnifyBtn = &PowerUpButton(b, hudRoot, "MagnifierButton", 380, "🔍");
+    ui.CompasBtn = &hud::PowerUpButton(b, hudRoot, "CompassButton", 560, "🧭");
+    ui.MagnifyBtn = &hud::PowerUpButton(b, hudRoot, "MagnifierButton", 380, "🔍");
     hud::BuildPowerUpHud(b, hudRoot);
     hudRoot.SetActive(false);
 

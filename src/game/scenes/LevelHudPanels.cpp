@@ -33,83 +33,32 @@ std::function<void()> OnGameManager(void (GameManager::*action)(), const char* w
     };
 }
 
-std::function<void()> OnUi(eng::Handle<UIManagerTrove> ui, void (UIManagerTrove::*action)()) {
-    return [ui, action] {
-        if (UIManagerTrove* u = ui.Resolve()) (u->*action)();
-    };
-}
+}  // namespace
 
-eng::GameObject& Header(Build& b, eng::GameObject& card, const std::string& title, float width) {
+eng::ui::Text& CardHeader(Build& b, eng::GameObject& card, const std::string& title, float width,
+                          const HeaderLook& look) {
     eng::GameObject& header =
-        uikit::Panel(b.scene, "Header", &card, {kTop, {0, -110}, {width, 160}}, HeaderStyle(), false)
+        uikit::Panel(b.scene, "Header", &card, {kTop, {0, look.y}, {width, look.height}},
+                     uikit::HeaderStyle(), false)
             .GetGameObject();
-    auto& text =
-        uikit::Label(b.scene, "Title", &header, {kCentre, {0, 0}, {width - 60, 130}}, title, TitleText(76));
+    auto& text = uikit::Label(b.scene, "Title", &header, {kCentre, {0, 0}, {width - 60, look.height - 30}},
+                              title, uikit::TitleText(look.textSize));
     text.shrinkToFit = true;
     text.wrap = false;
-    return header;
+    return text;
 }
 
-eng::ui::Text& Body(Build& b, eng::GameObject& card, std::string name, const Box& box, std::string text) {
-    auto& label = uikit::Label(b.scene, std::move(name), &card, box, std::move(text),
-                               {.size = 46, .color = kInk, .weight = eng::FontWeight::Regular});
+eng::ui::Text& BodyText(Build& b, eng::GameObject& parent, std::string name, const Box& box, std::string text,
+                        int size) {
+    auto& label = uikit::Label(b.scene, std::move(name), &parent, box, std::move(text),
+                               {.size = size, .color = kInk, .weight = eng::FontWeight::Regular});
     label.shrinkToFit = true;
     return label;
 }
 
-}  // namespace
-
-eng::PanelStyle CardStyle() {
-    return {.radius = 56,
-            .fill = kCream,
-            .fillBottom = kCreamDeep,
-            .border = 5,
-            .borderColor = kGoldLine,
-            .shadow = 30,
-            .highlight = 0.5f};
-}
-
-eng::PanelStyle HeaderStyle() {
-    return {.radius = 44,
-            .fill = kNight,
-            .fillBottom = kNightDeep,
-            .border = 3,
-            .borderColor = kGoldLine,
-            .highlight = 0.4f};
-}
-
-eng::PanelStyle GreenButtonStyle() {
-    return {.radius = 42,
-            .fill = kGreen,
-            .fillBottom = kGreenDeep,
-            .border = 3,
-            .borderColor = Color::Hex(0x24804a),
-            .shadow = 10,
-            .highlight = 0.6f};
-}
-
-eng::PanelStyle SoftButtonStyle() {
-    return {.radius = 36,
-            .fill = Color::Hex(0xf1ecf7),
-            .fillBottom = Color::Hex(0xdcd2ea),
-            .border = 3,
-            .borderColor = Color::Hex(0xc4b8d8)};
-}
-
-uikit::TextStyle TitleText(int size) {
-    return {.size = size,
-            .color = kTitle,
-            .weight = eng::FontWeight::Bold,
-            .shadow = true,
-            .outline = kTitleOutline};
-}
-
-uikit::TextStyle ButtonText(int size) {
-    return {.size = size,
-            .color = Color::White(),
-            .weight = eng::FontWeight::Bold,
-            .shadow = true,
-            .outline = Color::Hex(0x1d6b3a, 0.8f)};
+eng::Sprite GlowSprite(Build& b) {
+    return uikit::Drawn(b.scene, "hud:glow",
+                        [] { return eng::RadialGlow(256, Color::Hex(0xffe39a, 0.9f), 1.6f); });
 }
 
 void Shade(Build& b, eng::GameObject& panel) {
@@ -119,7 +68,7 @@ void Shade(Build& b, eng::GameObject& panel) {
 
 eng::GameObject& PopCard(Build& b, eng::GameObject& panel, glm::vec2 size, glm::vec2 position) {
     eng::GameObject& card =
-        uikit::Panel(b.scene, "Card", &panel, {kCentre, position, size}, CardStyle()).GetGameObject();
+        uikit::Panel(b.scene, "Card", &panel, {kCentre, position, size}, uikit::CardStyle()).GetGameObject();
     auto& pop = panel.AddComponent<AssignMultipleScaleOnStart>();
     pop.ObjToScale = {&card};
     pop.ScaleStart = {0.6f, 0.6f};
@@ -134,11 +83,12 @@ eng::GameObject& NewAreaPanel(Build& b, eng::GameObject& parent) {
     eng::GameObject& panel = uikit::Fill(b.scene, "NewAreaPanel", &parent);
     Shade(b, panel);
     eng::GameObject& card = PopCard(b, panel, {860, 820});
-    Header(b, card, b.config.newArea.title, 780);
+    CardHeader(b, card, b.config.newArea.title, 780);
     Glyph(b, "Map", &card, {kCentre, {0, 90}, {230, 230}}, "🗺️");
-    Body(b, card, "Text", {kCentre, {0, -110}, {720, 140}}, b.config.newArea.text);
-    auto& button = uikit::PanelButton(b.scene, "NewAreaButton", &card, {kCentre, {0, -290}, {560, 150}},
-                                      GreenButtonStyle(), b.config.newArea.button, ButtonText(64));
+    BodyText(b, card, "Text", {kCentre, {0, -110}, {720, 140}}, b.config.newArea.text);
+    auto& button =
+        uikit::PanelButton(b.scene, "NewAreaButton", &card, {kCentre, {0, -290}, {560, 150}},
+                           uikit::GreenButtonStyle(), b.config.newArea.button, uikit::ButtonText(64));
     b.ui.newAreaButton = &button;
     panel.SetActive(false);
     return panel;
@@ -148,12 +98,13 @@ eng::GameObject& AppreciationPanel(Build& b, eng::GameObject& parent) {
     eng::GameObject& panel = uikit::Fill(b.scene, "AppreciationPanel", &parent);
     Shade(b, panel);
     eng::GameObject& card = PopCard(b, panel, {860, 760});
-    Header(b, card, b.config.appreciation.title, 780);
+    CardHeader(b, card, b.config.appreciation.title, 780);
     Glyph(b, "Star", &card, {kCentre, {0, 100}, {200, 200}}, "🌟");
-    b.ui.ApperText = &Body(b, card, "AppreciationText", {kCentre, {0, -90}, {740, 150}}, "");
-    auto& button = uikit::PanelButton(b.scene, "AppreciationButton", &card, {kCentre, {0, -260}, {560, 140}},
-                                      GreenButtonStyle(), b.config.appreciation.button, ButtonText(58));
-    OnTap(button, OnUi(&b.ui, &UIManagerTrove::CloseAppericiation));
+    b.ui.ApperText = &BodyText(b, card, "AppreciationText", {kCentre, {0, -90}, {740, 150}}, "");
+    auto& button =
+        uikit::PanelButton(b.scene, "AppreciationButton", &card, {kCentre, {0, -260}, {560, 140}},
+                           uikit::GreenButtonStyle(), b.config.appreciation.button, uikit::ButtonText(58));
+    OnTap(button, uikit::Calls(eng::Handle<UIManagerTrove>(&b.ui), &UIManagerTrove::CloseAppericiation));
     panel.SetActive(false);
     return panel;
 }
@@ -162,12 +113,11 @@ eng::GameObject& LevelCompleteDialog(Build& b, eng::GameObject& parent, eng::Gam
     eng::GameObject& dialog = uikit::Fill(b.scene, "LevelCompleteDialog", &parent);
     Shade(b, dialog);
     eng::GameObject& card = PopCard(b, dialog, {900, 1260}, {0, -30});
-    Header(b, card, b.config.levelComplete.title, 820);
+    CardHeader(b, card, b.config.levelComplete.title, 820);
     auto& view = dialog.AddComponent<LevelCompleteView>();
 
-    eng::Textures& textures = b.scene.GetEngine().GetTextures();
-    auto star = textures.SpriteOf(textures.GetOrCreate(
-        "hud:star", [] { return eng::Star(160, kGold, 5, 0.48f, 6, kGoldDeep, 0.25f); }));
+    const eng::Sprite star = uikit::Drawn(
+        b.scene, "hud:star", [] { return eng::Star(160, kGold, 5, 0.48f, 6, kGoldDeep, 0.25f); });
     const struct { float x, y, size; } stars[] = {{-220, 310, 150}, {0, 350, 190}, {220, 310, 150}};
     eng::GameObject& starRow = uikit::Node(b.scene, "Stars", &card, {kCentre, {0, 0}, {900, 600}});
     for (size_t i = 0; i < std::size(stars); ++i) {
@@ -175,9 +125,7 @@ eng::GameObject& LevelCompleteDialog(Build& b, eng::GameObject& parent, eng::Gam
                                  {kCentre, {stars[i].x, stars[i].y}, {stars[i].size, stars[i].size}}, star);
         view.stars.emplace_back(&s.GetGameObject());
     }
-    auto glow = textures.SpriteOf(textures.GetOrCreate(
-        "hud:glow", [] { return eng::RadialGlow(256, Color::Hex(0xffe39a, 0.9f), 1.6f); }));
-    uikit::Picture(b.scene, "TrophyGlow", &card, {kCentre, {0, 100}, {420, 420}}, glow);
+    uikit::Picture(b.scene, "TrophyGlow", &card, {kCentre, {0, 100}, {420, 420}}, GlowSprite(b));
     Glyph(b, "Trophy", &card, {kCentre, {0, 100}, {250, 250}}, "🏆");
     view.levelText = &uikit::Label(b.scene, "LevelText", &card, {kCentre, {0, -90}, {700, 80}}, "Level 1",
                                    {.size = 58, .color = kInk, .weight = eng::FontWeight::Bold});
@@ -202,13 +150,14 @@ eng::GameObject& LevelCompleteDialog(Build& b, eng::GameObject& parent, eng::Gam
                                     .weight = eng::FontWeight::Bold,
                                     .align = eng::ui::Text::TextAlign::Left});
 
-    auto& next = uikit::PanelButton(b.scene, "NextButton", &card, {kCentre, {0, -355}, {600, 140}},
-                                    GreenButtonStyle(), b.config.levelComplete.next, ButtonText(66));
+    auto& next =
+        uikit::PanelButton(b.scene, "NextButton", &card, {kCentre, {0, -355}, {600, 140}},
+                           uikit::GreenButtonStyle(), b.config.levelComplete.next, uikit::ButtonText(66));
     OnTap(next, OnGameManager(&GameManager::NextBtn, "Next"));
-    auto& home = uikit::PanelButton(b.scene, "HomeButton", &card, {kCentre, {0, -495}, {600, 104}},
-                                    SoftButtonStyle(), b.config.levelComplete.home,
-                                    {.size = 50, .color = kInkSoft, .weight = eng::FontWeight::Bold});
-    OnTap(home, OnUi(&b.ui, &UIManagerTrove::BackToHomeForNext));
+    auto& home =
+        uikit::PanelButton(b.scene, "HomeButton", &card, {kCentre, {0, -495}, {600, 104}},
+                           uikit::SoftButtonStyle(), b.config.levelComplete.home, uikit::SoftButtonText());
+    OnTap(home, uikit::Calls(eng::Handle<UIManagerTrove>(&b.ui), &UIManagerTrove::BackToHomeForNext));
     dialog.SetActive(false);
     return dialog;
 }
@@ -217,26 +166,26 @@ eng::GameObject& GameOverDialog(Build& b, eng::GameObject& parent, std::string n
     eng::GameObject& dialog = uikit::Fill(b.scene, std::move(name), &parent);
     Shade(b, dialog);
     eng::GameObject& card = PopCard(b, dialog, {860, 960});
-    Header(b, card, b.config.gameOver.title, 780);
+    CardHeader(b, card, b.config.gameOver.title, 780);
     Glyph(b, "Clock", &card, {kCentre, {0, 150}, {230, 230}}, "⏰");
-    Body(b, card, "Text", {kCentre, {0, -40}, {720, 140}}, b.config.gameOver.text);
-    auto& retry = uikit::PanelButton(b.scene, "RetryButton", &card, {kCentre, {0, -220}, {560, 140}},
-                                     GreenButtonStyle(), b.config.gameOver.retry, ButtonText(62));
+    BodyText(b, card, "Text", {kCentre, {0, -40}, {720, 140}}, b.config.gameOver.text);
+    auto& retry =
+        uikit::PanelButton(b.scene, "RetryButton", &card, {kCentre, {0, -220}, {560, 140}},
+                           uikit::GreenButtonStyle(), b.config.gameOver.retry, uikit::ButtonText(62));
     OnTap(retry, OnGameManager(&GameManager::RetryBtn, "Retry"));
-    auto& home = uikit::PanelButton(b.scene, "HomeButton", &card, {kCentre, {0, -360}, {560, 110}},
-                                    SoftButtonStyle(), b.config.gameOver.home,
-                                    {.size = 50, .color = kInkSoft, .weight = eng::FontWeight::Bold});
-    OnTap(home, OnUi(&b.ui, &UIManagerTrove::BackToHome));
+    auto& home =
+        uikit::PanelButton(b.scene, "HomeButton", &card, {kCentre, {0, -360}, {560, 110}},
+                           uikit::SoftButtonStyle(), b.config.gameOver.home, uikit::SoftButtonText());
+    OnTap(home, uikit::Calls(eng::Handle<UIManagerTrove>(&b.ui), &UIManagerTrove::BackToHome));
     dialog.SetActive(false);
     return dialog;
 }
 
 eng::GameObject& LoadingPanel(Build& b, eng::GameObject& parent) {
     eng::GameObject& panel = uikit::Fill(b.scene, "LoadingPanel", &parent);
-    eng::Textures& textures = b.scene.GetEngine().GetTextures();
-    auto sky = textures.SpriteOf(textures.GetOrCreate("hud:loading", [] {
+    const eng::Sprite sky = uikit::Drawn(b.scene, "hud:loading", [] {
         return eng::VerticalGradient(16, 960, Color::Hex(0x22184d), Color::Hex(0x5a3a8c));
-    }));
+    });
     const glm::vec2 screen = b.scene.GetEngine().ReferenceSize();
     uikit::Picture(b.scene, "Backdrop", &panel, {kCentre, {0, 0}, screen * kBackdrop}, sky, Color::White(),
                    true);
@@ -247,7 +196,7 @@ eng::GameObject& LoadingPanel(Build& b, eng::GameObject& parent) {
     spin.rotationSpeed = 2.f;
     spin.rotationLoopType = eng::LoopType::Restart;
     uikit::Label(b.scene, "LoadingTitle", &panel, {kCentre, {0, -20}, {800, 110}}, b.config.loading,
-                 TitleText(80));
+                 uikit::TitleText(80));
     auto& message = uikit::Label(b.scene, "LoadingMessage", &panel, {kCentre, {0, -200}, {900, 220}}, "",
                                  {.size = 44, .color = Color::Hex(0xffc9c9), .shadow = true});
     message.shrinkToFit = true;
@@ -259,12 +208,10 @@ eng::GameObject& LoadingPanel(Build& b, eng::GameObject& parent) {
 
 eng::GameObject& TreasureBox(Build& b, eng::GameObject& parent) {
     eng::GameObject& box = uikit::Node(b.scene, "TreasureBox", &parent, {kCentre, {0, 120}, {600, 600}});
-    eng::Textures& textures = b.scene.GetEngine().GetTextures();
-    auto glow = textures.SpriteOf(textures.GetOrCreate(
-        "hud:glow", [] { return eng::RadialGlow(256, Color::Hex(0xffe39a, 0.9f), 1.6f); }));
     // Each piece shows on its own when the chest tutorial calls for it.
     eng::GameObject& glowObject =
-        uikit::Picture(b.scene, "TreasureGlow", &box, {kCentre, {0, 0}, {600, 600}}, glow).GetGameObject();
+        uikit::Picture(b.scene, "TreasureGlow", &box, {kCentre, {0, 0}, {600, 600}}, GlowSprite(b))
+            .GetGameObject();
     eng::GameObject& chest =
         Glyph(b, "TreasureBoxImage", &box, {kCentre, {0, 0}, {320, 320}}, "🎁").GetGameObject();
     b.ui.treasureBgGlow = &glowObject;

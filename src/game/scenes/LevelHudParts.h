@@ -11,6 +11,7 @@
 #include "engine/gfx/Shapes.h"
 #include "game/scenes/LevelHud.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenes/UiStyles.h"
 
 #include <functional>
 #include <string>
@@ -22,6 +23,7 @@ class Scene;
 namespace ui {
 class Button;
 class Image;
+class Text;
 }  // namespace ui
 }  // namespace eng
 
@@ -34,13 +36,12 @@ namespace hud {
 using namespace palette;
 
 using eng::Color;
-inline constexpr glm::vec2 kCentre{0.5f, 0.5f};
-inline constexpr glm::vec2 kTop{0.5f, 1.f};
-inline constexpr glm::vec2 kBottom{0.5f, 0.f};
+using uikit::kBottom;
+using uikit::kCentre;
+using uikit::kTop;
 
 // Night-sky purple over cream and old gold, as on the splash and the settings panel.
 inline constexpr Color kShade = Color::Hex(0x07041a, 0.62f);
-inline constexpr Color kTitleOutline = Color::Hex(0x7a4300, 0.85f);
 
 // One build of the screen.
 struct Build {
@@ -60,12 +61,24 @@ void Shade(Build& b, eng::GameObject& panel);
 // A card that pops in whenever its panel is shown.
 eng::GameObject& PopCard(Build& b, eng::GameObject& panel, glm::vec2 size, glm::vec2 position = {0.f, 0.f});
 
-eng::PanelStyle CardStyle();
-eng::PanelStyle HeaderStyle();
-eng::PanelStyle GreenButtonStyle();
-eng::PanelStyle SoftButtonStyle();
-uikit::TextStyle TitleText(int size);
-uikit::TextStyle ButtonText(int size);
+// The title banner across a card's top, from the card's top edge (canvas units).
+struct HeaderLook {
+    float y = -110.f;
+    float height = 160.f;
+    int textSize = 76;
+};
+eng::ui::Text& CardHeader(Build& b, eng::GameObject& card, const std::string& title, float width,
+                          const HeaderLook& look = {});
+// Dark body text that shrinks to its box.
+eng::ui::Text& BodyText(Build& b, eng::GameObject& parent, std::string name, const uikit::Box& box,
+                        std::string text, int size = 46);
+// The soft light behind a reward picture.
+eng::Sprite GlowSprite(Build& b);
+// The night-blue, gold-rimmed disc of the power-up buttons.
+eng::PanelStyle PowerUpButtonStyle();
+// A round power-up button at the right edge, `y` up from the bottom; hidden until its level shows it.
+eng::GameObject& PowerUpButton(Build& b, eng::GameObject& hudRoot, std::string name, float y,
+                               const std::string& emoji);
 
 // The panels and dialogs (LevelHudPanels.cpp). Each returns its root, inactive.
 eng::GameObject& NewAreaPanel(Build& b, eng::GameObject& parent);

@@ -38,7 +38,7 @@ using eng::Color;
 namespace pal = palette;
 
 constexpr const char* kLevelMapFile = "config/level_map.json";
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
+using uikit::kCentre;
 constexpr glm::vec2 kCardSize{940.f, 470.f};
 constexpr glm::vec2 kPictureSize{890.f, 260.f};
 constexpr float kToggleBarHeight = 190.f;

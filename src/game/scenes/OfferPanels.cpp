@@ -38,13 +38,6 @@ constexpr const char* kCompassEmoji = "🧭";
 constexpr const char* kMagnifierEmoji = "🔍";
 constexpr const char* kTimerEmoji = "⏱️";
 
-template <typename T>
-std::function<void()> Calls(eng::Handle<T> target, void (T::*action)()) {
-    return [target, action] {
-        if (T* t = target.Resolve()) (t->*action)();
-    };
-}
-
 // Calls the level's compass controller when there is one.
 std::function<void()> OnCompass(void (TimerCompass::*action)()) {
     return [action] {
@@ -62,17 +55,6 @@ OfferPanelsConfig::PowerUp ReadPowerUp(const nlohmann::json& record, std::string
     fallback.name = eng::Get(*section, "name", fallback.name);
     fallback.detail = eng::Get(*section, "detail", fallback.detail);
     return fallback;
-}
-
-eng::GameObject& Title(Build& b, eng::GameObject& card, const std::string& title, float width) {
-    eng::GameObject& header =
-        uikit::Panel(b.scene, "Header", &card, {kTop, {0, -100}, {width, 150}}, hud::HeaderStyle(), false)
-            .GetGameObject();
-    auto& text = uikit::Label(b.scene, "Title", &header, {kCentre, {0, 0}, {width - 60, 120}}, title,
-                              hud::TitleText(72));
-    text.shrinkToFit = true;
-    text.wrap = false;
-    return header;
 }
 
 // Pops a card in whenever its panel shows, on real time: the panels that pause the game would
@@ -96,16 +78,9 @@ class UnscaledPop final : public eng::Component {
 
 eng::GameObject& PausedCard(Build& b, eng::GameObject& panel, glm::vec2 size) {
     eng::GameObject& card =
-        uikit::Panel(b.scene, "Card", &panel, {kCentre, {0, 0}, size}, hud::CardStyle()).GetGameObject();
+        uikit::Panel(b.scene, "Card", &panel, {kCentre, {0, 0}, size}, uikit::CardStyle()).GetGameObject();
     panel.AddComponent<UnscaledPop>().card = &card;
     return card;
-}
-
-// The soft light behind a reward picture (the same texture the chest tutorial uses).
-eng::Sprite GlowSprite(Build& b) {
-    eng::Textures& textures = b.scene.GetEngine().GetTextures();
-    return textures.SpriteOf(textures.GetOrCreate(
-        "hud:glow", [] { return eng::RadialGlow(256, eng::Color::Hex(0xffe39a, 0.9f), 1.6f); }));
 }
 
 // The close cross on a card's top-right corner.
@@ -123,23 +98,15 @@ eng::ui::Button& CloseCross(Build& b, eng::GameObject& card, std::string name, g
     return button;
 }
 
-eng::ui::Text& Body(Build& b, eng::GameObject& parent, std::string name, const Box& box, std::string text,
-                    int size = 44) {
-    auto& label = uikit::Label(b.scene, std::move(name), &parent, box, std::move(text),
-                               {.size = size, .color = hud::kInk, .weight = eng::FontWeight::Regular});
-    label.shrinkToFit = true;
-    return label;
-}
-
 // A green watch-a-video button with the reward under its label.
 eng::ui::Button& WatchButton(Build& b, eng::GameObject& parent, std::string name, const Box& box,
                              const OfferPanelsConfig& config) {
-    auto& button = uikit::PanelButton(b.scene, std::move(name), &parent, box, hud::GreenButtonStyle(), "",
-                                      hud::ButtonText(52));
+    auto& button = uikit::PanelButton(b.scene, std::move(name), &parent, box, uikit::GreenButtonStyle(), "",
+                                      uikit::ButtonText(52));
     eng::GameObject& face = button.GetGameObject();
     hud::Glyph(b, "Play", &face, {kCentre, {-box.size.x * 0.5f + 70.f, 0}, {84, 84}}, "🎬");
     auto& label = uikit::Label(b.scene, "Watch", &face, {kCentre, {40, 20}, {box.size.x - 180.f, 60}},
-                               config.watch, hud::ButtonText(48));
+                               config.watch, uikit::ButtonText(48));
     label.shrinkToFit = true;
     auto& reward = uikit::Label(b.scene, "Reward", &face, {kCentre, {40, -30}, {box.size.x - 180.f, 44}},
                                 config.reward, {.size = 36, .color = eng::Color::Hex(0xeafff0)});
@@ -165,13 +132,13 @@ Section PowerUpSection(Build& b, eng::GameObject& content, const std::string& ke
     eng::GameObject& main =
         uikit::Panel(b.scene, key + "Main", &content, {kTop, {0, -260}, {740, 400}}, rowStyle, false)
             .GetGameObject();
-    auto glow = GlowSprite(b);
+    auto glow = hud::GlowSprite(b);
     uikit::Picture(b.scene, "Glow", &main, {kCentre, {0, 60}, {320, 320}}, glow);
     hud::Glyph(b, "Icon", &main, {kCentre, {0, 70}, {190, 190}}, emoji);
     auto& name = uikit::Label(b.scene, "Name", &main, {kCentre, {0, -70}, {680, 70}}, text.name,
                               {.size = 56, .color = hud::kInk, .weight = eng::FontWeight::Bold});
     name.shrinkToFit = true;
-    Body(b, main, "Detail", {kCentre, {0, -140}, {680, 90}}, text.detail, 38);
+    hud::BodyText(b, main, "Detail", {kCentre, {0, -140}, {680, 90}}, text.detail, 38);
 
     eng::GameObject& sub = uikit::Node(b.scene, key + "SubPanel", &content, {kTop, {0, -580}, {740, 200}});
     hud::OnTap(WatchButton(b, sub, key + "WatchButton", {kCentre, {0, 0}, {620, 150}}, config),
@@ -187,7 +154,7 @@ void PowerUpPanel(Build& b, eng::GameObject& parent, inAppPanelManager& manager,
     hud::Shade(b, panel);
     const glm::vec2 cardSize{860.f, 900.f};
     eng::GameObject& card = PausedCard(b, panel, cardSize);
-    Title(b, card, config.powerUpsTitle, 760);
+    hud::CardHeader(b, card, config.powerUpsTitle, 760, {.y = -100, .height = 150, .textSize = 72});
 
     // The sections scroll in a view of their own; only one power-up's pair shows at a time.
     eng::GameObject& view = uikit::Node(b.scene, "ScrollView", &card, {kCentre, {0, -60}, {780, 740}});
@@ -198,15 +165,16 @@ void PowerUpPanel(Build& b, eng::GameObject& parent, inAppPanelManager& manager,
     scroll.content = &eng::ui::RectOf(content);
 
     const eng::Handle<inAppPanelManager> handle(&manager);
-    const Section compass = PowerUpSection(b, content, "Compass", kCompassEmoji, config.compass, config,
-                                           Calls(handle, &inAppPanelManager::showRewardedVideoCompass));
+    const Section compass =
+        PowerUpSection(b, content, "Compass", kCompassEmoji, config.compass, config,
+                       uikit::Calls(handle, &inAppPanelManager::showRewardedVideoCompass));
     const Section magnifier =
         PowerUpSection(b, content, "Magnifier", kMagnifierEmoji, config.magnifier, config,
-                       Calls(handle, &inAppPanelManager::showRewardedVideoMagnifier));
+                       uikit::Calls(handle, &inAppPanelManager::showRewardedVideoMagnifier));
     const Section timer = PowerUpSection(b, content, "Timer", kTimerEmoji, config.timer, config,
-                                         Calls(handle, &inAppPanelManager::showRewardedVideoTimer));
+                                         uikit::Calls(handle, &inAppPanelManager::showRewardedVideoTimer));
     auto& exit = CloseCross(b, card, "ExitButton", cardSize);
-    hud::OnTap(exit, Calls(handle, &inAppPanelManager::closeMainPanel));
+    hud::OnTap(exit, uikit::Calls(handle, &inAppPanelManager::closeMainPanel));
 
     manager.MainCanvasGO = &panel;
     manager.mainPanelGO = &card;
@@ -237,7 +205,7 @@ void OfferPanel(Build& b, eng::GameObject& parent, RewardedOfferPanel& offer,
                       .outline = eng::Color::Hex(0xffffff, 0.6f)});
     heading.shrinkToFit = true;
 
-    auto glow = GlowSprite(b);
+    auto glow = hud::GlowSprite(b);
     uikit::Picture(b.scene, "Glow", &card, {kCentre, {0, 110}, {380, 380}}, glow);
     auto& icon = uikit::Picture(b.scene, "Icon", &card, {kCentre, {0, 120}, {230, 230}}, {});
     icon.preserveAspect = true;
@@ -257,14 +225,16 @@ void OfferPanel(Build& b, eng::GameObject& parent, RewardedOfferPanel& offer,
     count.GetGameObject().SetParent(&badge);
     eng::ui::RectOf(count.GetGameObject()).anchoredPosition = {0.f, 2.f};
 
-    auto& detail = Body(b, card, "Detail", {kCentre, {0, -100}, {700, 130}}, config.compass.detail);
+    auto& detail =
+        hud::BodyText(b, card, "Detail", {kCentre, {0, -100}, {700, 130}}, config.compass.detail, 44);
 
     auto& compassButton = WatchButton(b, card, "CompRewBtn", {kCentre, {0, -280}, {620, 150}}, config);
     hud::OnTap(compassButton, OnCompass(&TimerCompass::ShowRewardedForCompass));
     auto& magnifierButton = WatchButton(b, card, "MagnifRewBtn", {kCentre, {0, -280}, {620, 150}}, config);
     hud::OnTap(magnifierButton, OnCompass(&TimerCompass::ShowRewardedFormagnifier));
     auto& exit = CloseCross(b, card, "CloseButton", cardSize);
-    hud::OnTap(exit, Calls(eng::Handle<RewardedOfferPanel>(&offer), &RewardedOfferPanel::CloseOfferPanel));
+    hud::OnTap(exit,
+               uikit::Calls(eng::Handle<RewardedOfferPanel>(&offer), &RewardedOfferPanel::CloseOfferPanel));
 
     eng::Textures& textures = b.scene.GetEngine().GetTextures();
     offer.OfferPanel = &panel;
@@ -292,23 +262,23 @@ void RewardPanel(Build& b, eng::GameObject& parent, InGameRewardedItemsManager& 
     eng::GameObject& panel = uikit::Fill(b.scene, "TreasureRewardPanel", &parent);
     hud::Shade(b, panel);
     eng::GameObject& card = hud::PopCard(b, panel, {860, 1000});
-    Title(b, card, config.treasureTitle, 760);
-    auto glow = GlowSprite(b);
+    hud::CardHeader(b, card, config.treasureTitle, 760, {.y = -100, .height = 150, .textSize = 72});
+    auto glow = hud::GlowSprite(b);
     uikit::Picture(b.scene, "Glow", &card, {kCentre, {0, 90}, {420, 420}}, glow);
     auto& picture = uikit::Picture(b.scene, "RewardPicture", &card, {kCentre, {0, 100}, {250, 250}}, {});
     picture.preserveAspect = true;
-    Body(b, card, "Text", {kCentre, {0, -110}, {720, 120}}, config.treasureText);
+    hud::BodyText(b, card, "Text", {kCentre, {0, -110}, {720, 120}}, config.treasureText, 44);
 
     auto& collect = uikit::PanelButton(b.scene, "CollectButton", &card, {kCentre, {0, -275}, {600, 150}},
-                                       hud::GreenButtonStyle(), "", hud::ButtonText(60));
+                                       uikit::GreenButtonStyle(), "", uikit::ButtonText(60));
     hud::Glyph(b, "Play", &collect.GetGameObject(), {kCentre, {-220, 0}, {84, 84}}, "🎬");
     uikit::Label(b.scene, "Collect", &collect.GetGameObject(), {kCentre, {40, 0}, {420, 100}}, config.collect,
-                 hud::ButtonText(60));
+                 uikit::ButtonText(60));
     auto& noThanks =
         uikit::Link(b.scene, "NoThanksButton", &card, {kCentre, {0, -420}, {500, 80}}, config.noThanks,
                     {.size = 44, .color = hud::kInkSoft, .weight = eng::FontWeight::Bold});
-    hud::OnTap(noThanks, Calls(eng::Handle<InGameRewardedItemsManager>(&manager),
-                               &InGameRewardedItemsManager::NoThanksButton));
+    hud::OnTap(noThanks, uikit::Calls(eng::Handle<InGameRewardedItemsManager>(&manager),
+                                      &InGameRewardedItemsManager::NoThanksButton));
 
     eng::Textures& textures = b.scene.GetEngine().GetTextures();
     manager.ItemPickablePanel = &panel;

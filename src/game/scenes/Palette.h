@@ -15,6 +15,7 @@ inline constexpr Color kGoldDeep = Color::Hex(0xef9a1c);
 inline constexpr Color kNight = Color::Hex(0x3b2a78);
 inline constexpr Color kNightDeep = Color::Hex(0x241a52);
 inline constexpr Color kTitle = Color::Hex(0xffeab0);
+inline constexpr Color kTitleOutline = Color::Hex(0x7a4300, 0.85f);
 inline constexpr Color kInk = Color::Hex(0x2b1d4a);
 inline constexpr Color kInkSoft = Color::Hex(0x6a5f80);
 inline constexpr Color kGreen = Color::Hex(0x5cd483);

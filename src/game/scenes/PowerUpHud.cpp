@@ -95,11 +95,6 @@ eng::Image NeedleArt(int w, int h) {
     return img;
 }
 
-eng::Sprite Art(Build& b, const std::string& key, const std::function<eng::Image()>& make) {
-    eng::Textures& textures = b.scene.GetEngine().GetTextures();
-    return textures.SpriteOf(textures.GetOrCreate(key, make));
-}
-
 uikit::TextStyle BadgeText(int size) {
     return {.size = size,
             .color = Color::White(),
@@ -117,38 +112,23 @@ struct Badges {
 Badges ButtonBadges(Build& b, eng::GameObject& button) {
     const Box corner{{1.f, 1.f}, {-22, -22}, {64, 64}};
     Badges out;
-    auto& count = uikit::Picture(b.scene, "CountBadge", &button, corner, Art(b, "hud:badge-red", [] {
-                                     return eng::Circle(64, kBadgeRed, 4.f, Color::White());
-                                 }));
+    auto& count =
+        uikit::Picture(b.scene, "CountBadge", &button, corner, uikit::Drawn(b.scene, "hud:badge-red", [] {
+                           return eng::Circle(64, kBadgeRed, 4.f, Color::White());
+                       }));
     out.count = &count.GetGameObject();
     out.text = &uikit::Label(b.scene, "Count", out.count, {kCentre, {0, 1}, {56, 52}}, "0", BadgeText(36));
     out.text->shrinkToFit = true;
     out.text->raycastTarget = false;
-    auto& plus = uikit::Picture(b.scene, "PlusBadge", &button, corner, Art(b, "hud:badge-green", [] {
-                                    return eng::Circle(64, palette::kGreenDeep, 4.f, Color::White());
-                                }));
+    auto& plus =
+        uikit::Picture(b.scene, "PlusBadge", &button, corner, uikit::Drawn(b.scene, "hud:badge-green", [] {
+                           return eng::Circle(64, palette::kGreenDeep, 4.f, Color::White());
+                       }));
     out.plus = &plus.GetGameObject();
     uikit::Label(b.scene, "Plus", out.plus, {kCentre, {0, 3}, {56, 56}}, "+", BadgeText(50)).raycastTarget =
         false;
     out.plus->SetActive(false);
     return out;
-}
-
-eng::GameObject& TimerButton(Build& b, eng::GameObject& hudRoot) {
-    const eng::PanelStyle round{.radius = 76,
-                                .fill = hud::kNight,
-                                .fillBottom = hud::kNightDeep,
-                                .border = 5,
-                                .borderColor = hud::kGold,
-                                .shadow = 16,
-                                .highlight = 0.4f};
-    eng::GameObject& button =
-        uikit::Panel(b.scene, "TimerButton", &hudRoot, {{1.f, 0.f}, {-100, kTimerButtonY}, {152, 152}}, round)
-            .GetGameObject();
-    hud::Glyph(b, "Icon", &button, {kCentre, {0, 2}, {96, 96}}, "⏱️");
-    button.AddComponent<eng::ui::Button>();
-    button.SetActive(false);
-    return button;
 }
 
 // The dial, its countdown ring and texts, and the needle over it.
@@ -157,16 +137,17 @@ void CompassDial(Build& b, eng::GameObject& hudRoot, TimerCompass& compass, eng:
     // Everything of the countdown, placed in hudRoot's frame so part of it can sit on the button.
     eng::GameObject& countdown = uikit::Fill(b.scene, "CompassCountdown", &root);
     const Box dial{{0.f, 0.f}, kDialCentre, {kDialSize, kDialSize}};
-    uikit::Picture(b.scene, "Dial", &countdown, dial, Art(b, "hud:compass-dial", [] {
+    uikit::Picture(b.scene, "Dial", &countdown, dial, uikit::Drawn(b.scene, "hud:compass-dial", [] {
                        return eng::Circle(static_cast<int>(kDialSize), Color::Hex(0x2c1f5c, 0.92f), 6.f,
                                           palette::kGoldLine, 12.f);
                    }));
-    uikit::Picture(
-        b.scene, "Rose", &countdown, {{0.f, 0.f}, kDialCentre, {kDialSize - 70, kDialSize - 70}},
-        Art(b, "hud:compass-rose", [] { return eng::Star(166, Color::Hex(0xffeab0, 0.28f), 4, 0.22f); }));
+    uikit::Picture(b.scene, "Rose", &countdown, {{0.f, 0.f}, kDialCentre, {kDialSize - 70, kDialSize - 70}},
+                   uikit::Drawn(b.scene, "hud:compass-rose",
+                                [] { return eng::Star(166, Color::Hex(0xffeab0, 0.28f), 4, 0.22f); }));
     auto& ring = uikit::Picture(
         b.scene, "Fill", &countdown, {{0.f, 0.f}, kDialCentre, {kRingSize, kRingSize}},
-        Art(b, "hud:compass-ring", [] { return eng::Ring(276, 14.f, Color::White()); }), palette::kGold);
+        uikit::Drawn(b.scene, "hud:compass-ring", [] { return eng::Ring(276, 14.f, Color::White()); }),
+        palette::kGold);
     ring.type = eng::ui::Image::ImageType::Filled;
     ring.fillMethod = eng::ui::Image::FillMethod::Radial360;
     ring.fillOrigin = 2;
@@ -198,9 +179,10 @@ void CompassDial(Build& b, eng::GameObject& hudRoot, TimerCompass& compass, eng:
                                {.size = 34, .color = Color::White(), .weight = eng::FontWeight::Bold});
     small.shrinkToFit = true;
 
-    auto& needle = uikit::Picture(
-        b.scene, "Needle", &root, {{0.f, 0.f}, kDialCentre, glm::vec2(kNeedlePixels)},
-        Art(b, "hud:compass-needle", [] { return NeedleArt(kNeedlePixels.x, kNeedlePixels.y); }));
+    auto& needle =
+        uikit::Picture(b.scene, "Needle", &root, {{0.f, 0.f}, kDialCentre, glm::vec2(kNeedlePixels)},
+                       uikit::Drawn(b.scene, "hud:compass-needle",
+                                    [] { return NeedleArt(kNeedlePixels.x, kNeedlePixels.y); }));
     needle.preserveAspect = true;
 
     compass.compassImage = &needle;
@@ -255,14 +237,14 @@ eng::GameObject& MainTimerBar(Build& b, eng::GameObject& hudRoot) {
     const glm::ivec2 px{static_cast<int>(kTimerBarSize.x) - 16, static_cast<int>(kTimerBarSize.y) - 16};
     // White art: the level timer tints it from green through yellow to red.
     auto& fill = uikit::Picture(b.scene, "Fill", &bar, {kCentre, {0, 0}, glm::vec2(px)},
-                                Art(b, "hud:timerfill",
-                                    [px] {
-                                        return eng::Panel(px.x, px.y,
-                                                          {.radius = px.y * 0.5f,
-                                                           .fill = Color::White(),
-                                                           .fillBottom = Color::Hex(0xd8d8d8),
-                                                           .highlight = 0.7f});
-                                    }),
+                                uikit::Drawn(b.scene, "hud:timerfill",
+                                             [px] {
+                                                 return eng::Panel(px.x, px.y,
+                                                                   {.radius = px.y * 0.5f,
+                                                                    .fill = Color::White(),
+                                                                    .fillBottom = Color::Hex(0xd8d8d8),
+                                                                    .highlight = 0.7f});
+                                             }),
                                 Color{0.f, 1.f, 0.f, 1.f});
     fill.type = eng::ui::Image::ImageType::Filled;
     fill.fillMethod = eng::ui::Image::FillMethod::Horizontal;
@@ -289,9 +271,7 @@ template <typename T>
 void Bind(eng::GameObject* button, eng::Handle<T> target, void (T::*action)()) {
     if (!button) return;
     if (auto* control = button->GetComponent<eng::ui::Button>())
-        hud::OnTap(*control, [target, action] {
-            if (T* t = target.Resolve()) (t->*action)();
-        });
+        hud::OnTap(*control, uikit::Calls(target, action));
 }
 
 }  // namespace
@@ -323,7 +303,7 @@ void BuildPowerUpHud(Build& b, eng::GameObject& hudRoot) {
     }
     compass.compassTutorialHand = &WorldMarker(b);
 
-    eng::GameObject& timerButton = TimerButton(b, hudRoot);
+    eng::GameObject& timerButton = PowerUpButton(b, hudRoot, "TimerButton", kTimerButtonY, "⏱️");
     const Badges timerBadges = ButtonBadges(b, timerButton);
     timer.TimerButton = &timerButton;
     timer.Notif_Timer_Count_Gp_BG = timerBadges.count;

@@ -66,11 +66,11 @@ void Hide(eng::GameObject& o) {
 void FirstLevelPanels(eng::Scene& scene, eng::GameObject& canvas, UIManagerTrove& ui) {
     eng::GameObject& panel = uikit::Fill(scene, "TutorialPanel", &canvas);
 
-    eng::GameObject& logo =
-        uikit::Panel(scene, "TutorialLogo", &panel, {kCentre, {0, 330}, {760, 330}}, CardStyle(), false)
-            .GetGameObject();
+    eng::GameObject& logo = uikit::Panel(scene, "TutorialLogo", &panel, {kCentre, {0, 330}, {760, 330}},
+                                         uikit::CardStyle(), false)
+                                .GetGameObject();
     uikit::Emoji(scene, "Gem", &logo, {kCentre, {0, 70}, {150, 150}}, "💎");
-    uikit::Label(scene, "Title", &logo, {kCentre, {0, -80}, {700, 110}}, "Trove", TitleText(96));
+    uikit::Label(scene, "Title", &logo, {kCentre, {0, -80}, {700, 110}}, "Trove", uikit::TitleText(96));
     ui.tutorialLogo = &logo;
 
     eng::GameObject& hint = HintCard(scene, "TutInfoGp", panel, {kTop, {0, -560}, {700, 150}},
@@ -161,27 +161,20 @@ void ChestPanels(eng::Scene& scene, eng::GameObject& canvas, UIManagerTrove& ui)
                        {kCentre, {0, 0}, glm::vec2(scene.GetEngine().ReferenceSize()) * 1.2f}, {}, kOverlay,
                        true)
             .GetGameObject();
-    const eng::PanelStyle round{.radius = 76,
-                                .fill = kNight,
-                                .fillBottom = kNightDeep,
-                                .border = 5,
-                                .borderColor = kGold,
-                                .shadow = 16,
-                                .highlight = 0.4f};
-    eng::GameObject& button =
-        uikit::Panel(scene, "CompassTutButton", &bg, {{1.f, 0.f}, {-100, 560}, {152, 152}}, round, false)
-            .GetGameObject();
+    eng::GameObject& button = uikit::Panel(scene, "CompassTutButton", &bg,
+                                           {{1.f, 0.f}, {-100, 560}, {152, 152}}, PowerUpButtonStyle(), false)
+                                  .GetGameObject();
     uikit::Emoji(scene, "Icon", &button, {kCentre, {0, 2}, {96, 96}}, "🧭");
     eng::GameObject& hand = Hand(scene, "CompassHand", bg, {{1.f, 0.f}, {-250, 560}, {200, 200}}, "👉");
     eng::GameObject& info =
-        uikit::Panel(scene, "CompassInfo", &bg, {kCentre, {0, 80}, {860, 560}}, CardStyle(), false)
+        uikit::Panel(scene, "CompassInfo", &bg, {kCentre, {0, 80}, {860, 560}}, uikit::CardStyle(), false)
             .GetGameObject();
-    uikit::Label(scene, "Title", &info, {kCentre, {0, 170}, {780, 100}}, "Compass", TitleText(78));
+    uikit::Label(scene, "Title", &info, {kCentre, {0, 170}, {780, 100}}, "Compass", uikit::TitleText(78));
     uikit::Label(scene, "Text", &info, {kCentre, {0, 20}, {760, 170}},
                  "Stuck? The compass points at a hidden object for a while. The magnifier circles one.",
                  HintText(42));
     auto& done = uikit::PanelButton(scene, "CompassTutorialDone", &info, {kCentre, {0, -175}, {520, 140}},
-                                    GreenButtonStyle(), "Got it!", ButtonText(62));
+                                    uikit::GreenButtonStyle(), "Got it!", uikit::ButtonText(62));
     done.onClick.Add([] {
         if (LevelManagerTrove* manager = LevelManagerTrove::instance) manager->TutorialPlayedDone();
     });

@@ -42,6 +42,28 @@ eng::ui::Image& Emoji(eng::Scene& scene, std::string name, eng::GameObject* pare
     return image;
 }
 
+eng::ui::Image& Glyph(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
+                      const std::string& emoji, std::vector<eng::LoadStep>* steps) {
+    auto& image = Picture(scene, std::move(name), parent, box, {});
+    image.preserveAspect = true;
+    auto draw = [handle = eng::Handle<eng::ui::Image>(&image), emoji] {
+        eng::ui::Image* target = handle.Resolve();
+        if (!target) return;
+        eng::Textures& textures = target->GetEngine().GetTextures();
+        target->sprite = textures.SpriteOf(textures.Emoji(emoji, target->GetGameObject().Name()));
+    };
+    if (steps)
+        steps->push_back(std::move(draw));
+    else
+        draw();
+    return image;
+}
+
+eng::Sprite Drawn(eng::Scene& scene, const std::string& key, const std::function<eng::Image()>& make) {
+    eng::Textures& textures = scene.GetEngine().GetTextures();
+    return textures.SpriteOf(textures.GetOrCreate(key, make));
+}
+
 eng::ui::Image& Panel(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
                       const eng::PanelStyle& style, bool raycast) {
     eng::Sprite sprite = eng::PanelSprite(scene.GetEngine().GetTextures(), style);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Handle.h"
+#include "engine/SceneManager.h"
 #include "engine/gfx/Color.h"
 #include "engine/gfx/Fonts.h"
 #include "engine/gfx/Shapes.h"
@@ -8,7 +10,9 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace eng {
 class GameObject;
@@ -22,6 +26,11 @@ class RectTransform;
 
 // Building blocks the scene builders lay their screens out with.
 namespace trove::uikit {
+
+// Anchors, as fractions of the parent.
+inline constexpr glm::vec2 kCentre{0.5f, 0.5f};
+inline constexpr glm::vec2 kTop{0.5f, 1.f};
+inline constexpr glm::vec2 kBottom{0.5f, 0.f};
 
 // Where a UI object sits in its parent, in canvas units (y up): its pivot is `position` away from
 // the anchor point, which is given as a fraction of the parent (0,0 bottom-left, 1,1 top-right).
@@ -52,6 +61,12 @@ eng::ui::Image& Picture(eng::Scene& scene, std::string name, eng::GameObject* pa
 // A colour emoji, kept at its aspect inside the box.
 eng::ui::Image& Emoji(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
                       const std::string& utf8);
+// An emoji kept at its aspect; drawn during the load's `steps` so the loading bar keeps moving, or
+// now when there are none.
+eng::ui::Image& Glyph(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
+                      const std::string& emoji, std::vector<eng::LoadStep>* steps);
+// Art drawn once by `make` and kept in the texture cache under `key`.
+eng::Sprite Drawn(eng::Scene& scene, const std::string& key, const std::function<eng::Image()>& make);
 // A rounded panel drawn nine-sliced.
 eng::ui::Image& Panel(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
                       const eng::PanelStyle& style, bool raycast = true);
@@ -63,5 +78,13 @@ eng::ui::Button& PanelButton(eng::Scene& scene, std::string name, eng::GameObjec
 // A tappable line of text.
 eng::ui::Button& Link(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
                       std::string text, const TextStyle& style);
+
+// A tap handler that calls `action` on `target` while it still exists.
+template <typename T>
+std::function<void()> Calls(eng::Handle<T> target, void (T::*action)()) {
+    return [target, action] {
+        if (T* t = target.Resolve()) (t->*action)();
+    };
+}
 
 }  // namespace trove::uikit
