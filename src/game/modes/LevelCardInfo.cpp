@@ -21,6 +21,34 @@ namespace {
 void Show(const eng::Handle<eng::GameObject>& object, bool on) {
     if (eng::GameObject* o = object.Resolve()) o->SetActive(on);
 }
+
+// The two kinds of card data differ only in their title and number badge.
+template <class Data>
+void AssignCard(LevelCardInfo& card, const Data& level, const char* numberLabel, const std::string& title) {
+    card.levelId = level.levelID;
+    if (eng::ui::Text* number = card.numberText.Resolve())
+        number->SetText(numberLabel + std::to_string(card.levelId + 1));
+    card.setLevelBG(level.leveBg);
+    card.setLevelName(title);
+    card.Name = level.levelName;
+    card.setLevelProgressText(level.levelProgressText);
+    if (level.isLocked)
+        card.levelLocked();
+    else
+        card.levelUnlocked();
+    if (card.levelCompleted) {
+        card.levelUnlocked();
+        card.levelComplete();
+    }
+}
+
+// The map that owns the completed frontier card moves on to the next one.
+template <class Map>
+void MoveFrontierOn(Map* map) {
+    if (!map) return;
+    map->currentUnlockedNumber += 1;
+    map->updateLevel();
+}
 }  // namespace
 
 eng::ui::Button* LevelCardInfo::CardButton() const {
@@ -47,37 +75,11 @@ void LevelCardInfo::setLevelProgressText(const std::string& text) {
 }
 
 void LevelCardInfo::assignValues(const levelData& level) {
-    levelId = level.levelID;
-    if (eng::ui::Text* number = numberText.Resolve()) number->SetText("Level " + std::to_string(levelId + 1));
-    setLevelBG(level.leveBg);
-    setLevelName(level.levelNameToShow);
-    Name = level.levelName;
-    setLevelProgressText(level.levelProgressText);
-    if (level.isLocked)
-        levelLocked();
-    else
-        levelUnlocked();
-    if (levelCompleted) {
-        levelUnlocked();
-        levelComplete();
-    }
+    AssignCard(*this, level, "Level ", level.levelNameToShow);
 }
 
 void LevelCardInfo::assignValues(const WordLevelData& level) {
-    levelId = level.levelID;
-    if (eng::ui::Text* number = numberText.Resolve()) number->SetText("Word " + std::to_string(levelId + 1));
-    setLevelBG(level.leveBg);
-    setLevelName(level.levelName);
-    Name = level.levelName;
-    setLevelProgressText(level.levelProgressText);
-    if (level.isLocked)
-        levelLocked();
-    else
-        levelUnlocked();
-    if (levelCompleted) {
-        levelUnlocked();
-        levelComplete();
-    }
+    AssignCard(*this, level, "Word ", level.levelName);
 }
 
 void LevelCardInfo::levelLocked() {
@@ -124,22 +126,18 @@ bool LevelCardInfo::SetBar(int val, int total) {
     return fraction == 1.f;
 }
 
-void LevelCardInfo::levelProgressSlider(int val, int total) {
-    if (!SetBar(val, total)) return;
+bool LevelCardInfo::CompleteWhenFull(int val, int total) {
+    if (!SetBar(val, total)) return false;
     levelComplete();
-    if (LevelSelectionScript* map = LevelSelectionScript::instance) {
-        map->currentUnlockedNumber += 1;
-        map->updateLevel();
-    }
+    return true;
+}
+
+void LevelCardInfo::levelProgressSlider(int val, int total) {
+    if (CompleteWhenFull(val, total)) MoveFrontierOn(LevelSelectionScript::instance);
 }
 
 void LevelCardInfo::WordLevelProgressSlider(int val, int total) {
-    if (!SetBar(val, total)) return;
-    levelComplete();
-    if (WordLevelSelectionScript* map = WordLevelSelectionScript::instance) {
-        map->currentUnlockedNumber += 1;
-        map->updateLevel();
-    }
+    if (CompleteWhenFull(val, total)) MoveFrontierOn(WordLevelSelectionScript::instance);
 }
 
 void LevelCardInfo::LevelButtonPressed_SimpleLevel() {

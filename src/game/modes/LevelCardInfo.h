@@ -83,6 +83,8 @@ class LevelCardInfo final : public eng::Component {
   private:
     // True when the bar came out full.
     bool SetBar(int val, int total);
+    // Sets the bar and, when it came out full, shows the card completed; true then.
+    bool CompleteWhenFull(int val, int total);
 };
 
 }  // namespace trove

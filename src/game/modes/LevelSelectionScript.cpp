@@ -11,7 +11,7 @@
 #include "game/core/PlayerPrefKeys.h"
 #include "game/core/SimpleLevels_LevelManager.h"
 #include "game/modes/LevelCardInfo.h"
-#include "game/modes/MapDots.h"
+#include "game/modes/LevelMapCards.h"
 #include "game/play/ContentViewHandlers.h"
 
 #include <algorithm>
@@ -19,6 +19,14 @@
 #include <cmath>
 
 namespace trove {
+
+namespace {
+// Progress keys carry the play-order position.
+LevelMapKeys Keys() {
+    return {PlayerPrefKeys::levelUnlocked, PlayerPrefKeys::levelProgress, PlayerPrefKeys::levelProgressTotal,
+            0};
+}
+}  // namespace
 
 std::optional<double> ParseDecimalVersion(std::string_view version) {
     // Digits with at most one point; no sign, exponent or spaces.
@@ -61,7 +69,7 @@ void LevelSelectionScript::OnEnable() {
 }
 
 void LevelSelectionScript::OnDisable() {
-    GetEngine().Settings().SetInt(PlayerPrefKeys::levelUnlocked, currentUnlockedNumber);
+    GetEngine().Settings().SetInt(Keys().unlocked, currentUnlockedNumber);
 }
 
 void LevelSelectionScript::Start() {
@@ -132,30 +140,12 @@ void LevelSelectionScript::SetLevelOrderArray() {
 }
 
 void LevelSelectionScript::setPrefs() {
-    eng::SettingsStore& store = GetEngine().Settings();
-    if (!store.HasKey(PlayerPrefKeys::levelUnlocked)) store.SetInt(PlayerPrefKeys::levelUnlocked, 0);
-    for (size_t i = 0; i < levelCards.size(); ++i) {
-        const std::string n = std::to_string(i);
-        if (!store.HasKey(PlayerPrefKeys::levelProgress + n))
-            store.SetInt(PlayerPrefKeys::levelProgress + n, 0);
-        if (!store.HasKey(PlayerPrefKeys::levelProgressTotal + n))
-            store.SetInt(PlayerPrefKeys::levelProgressTotal + n, 1);
-    }
+    LevelMapDefaultPrefs(GetEngine().Settings(), Keys(), levelCards.size());
 }
 
 void LevelSelectionScript::CheckFrontier() {
-    eng::SettingsStore& store = GetEngine().Settings();
-    currentUnlockedNumber = store.GetInt(PlayerPrefKeys::levelUnlocked, 0);
-    if (currentUnlockedNumber >= 0 && static_cast<size_t>(currentUnlockedNumber) < levelCards.size()) {
-        const std::string n = std::to_string(currentUnlockedNumber);
-        if (LevelCardInfo* card = CardAt(static_cast<size_t>(currentUnlockedNumber)))
-            card->levelProgressSlider(store.GetInt(PlayerPrefKeys::levelProgress + n, 0),
-                                      store.GetInt(PlayerPrefKeys::levelProgressTotal + n, 1));
-    } else if (currentUnlockedNumber < 0) {
-        eng::LogWarn("{}: saved frontier {} is below the first card; nothing is unlocked", TypeName(),
-                     currentUnlockedNumber);
-    }
-    RefreshMapDots();
+    LevelMapCheckFrontier(GetEngine().Settings(), Keys(), levelCards, currentUnlockedNumber,
+                          &LevelCardInfo::levelProgressSlider, TypeName());
 }
 
 int LevelSelectionScript::LevelIndex(int val) const {
@@ -167,7 +157,7 @@ int LevelSelectionScript::LevelIndex(int val) const {
 }
 
 LevelCardInfo* LevelSelectionScript::CardAt(size_t i) const {
-    return i < levelCards.size() ? levelCards[i].levelBtn.Resolve() : nullptr;
+    return LevelMapCardAt(levelCards, i);
 }
 
 size_t LevelSelectionScript::CardCount() const {
@@ -175,36 +165,19 @@ size_t LevelSelectionScript::CardCount() const {
 }
 
 void LevelSelectionScript::updateLevel() {
-    for (size_t i = 0; i < levelCards.size(); ++i)
-        if (LevelCardInfo* card = CardAt(i); card && !card->isCompleted()) card->levelLocked();
-    if (currentUnlockedNumber >= 0)
-        if (LevelCardInfo* card = CardAt(static_cast<size_t>(currentUnlockedNumber))) card->levelUnlocked();
+    LevelMapUpdateLevel(levelCards, currentUnlockedNumber);
 }
 
 void LevelSelectionScript::assignIdsToCards() {
-    for (size_t i = 0; i < _levelsData.size(); ++i) _levelsData[i].levelID = static_cast<int>(i);
-}
-
-void LevelSelectionScript::Fill(bool testing) {
-    for (size_t i = 0; i < CardCount(); ++i) {
-        levelData& level = _levelsData[i];
-        LevelCardInfo* card = CardAt(i);
-        if (!card) continue;
-        if (testing) level.isLocked = false;
-        if (level.levelID < currentUnlockedNumber)
-            card->setLevelCompleted(true);
-        else if (level.levelID == currentUnlockedNumber)
-            level.isLocked = false;
-        card->assignValues(level);
-    }
+    LevelMapAssignIds(_levelsData);
 }
 
 void LevelSelectionScript::levelCardsFill() {
-    Fill(false);
+    LevelMapFillCards(levelCards, _levelsData, currentUnlockedNumber, LevelMapFill::Normal);
 }
 
 void LevelSelectionScript::levelCardsFill_testing() {
-    Fill(true);
+    LevelMapFillCards(levelCards, _levelsData, currentUnlockedNumber, LevelMapFill::Testing);
 }
 
 }  // namespace trove

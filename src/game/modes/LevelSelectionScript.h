@@ -86,7 +86,6 @@ class LevelSelectionScript final : public eng::Component {
     void OnDestroy() override;
 
   private:
-    void Fill(bool testing);
     [[nodiscard]] size_t CardCount() const;
 };
 

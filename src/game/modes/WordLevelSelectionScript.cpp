@@ -2,14 +2,13 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/FirebaseManager.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/modes/LevelCardInfo.h"
+#include "game/modes/LevelMapCards.h"
 #include "game/modes/LevelSelectionScript.h"
-#include "game/modes/MapDots.h"
 #include "game/play/ContentViewHandlers.h"
 
 #include <algorithm>
@@ -17,12 +16,10 @@
 namespace trove {
 
 namespace {
-std::string ProgressKey(size_t position) {
-    return PlayerPrefKeys::WordLevelProgress + std::to_string(WordLevelNumber(static_cast<int>(position)));
-}
-std::string TotalKey(size_t position) {
-    return PlayerPrefKeys::WordLevelProgressTotal +
-           std::to_string(WordLevelNumber(static_cast<int>(position)));
+// Progress keys carry the word level number, not the position.
+LevelMapKeys Keys() {
+    return {PlayerPrefKeys::WordLevelUnlocked, PlayerPrefKeys::WordLevelProgress,
+            PlayerPrefKeys::WordLevelProgressTotal, kFirstWordLevelNumber};
 }
 }  // namespace
 
@@ -44,7 +41,7 @@ void WordLevelSelectionScript::OnEnable() {
 }
 
 void WordLevelSelectionScript::OnDisable() {
-    GetEngine().Settings().SetInt(PlayerPrefKeys::WordLevelUnlocked, currentUnlockedNumber);
+    GetEngine().Settings().SetInt(Keys().unlocked, currentUnlockedNumber);
 }
 
 void WordLevelSelectionScript::Start() {
@@ -64,64 +61,32 @@ void WordLevelSelectionScript::Start() {
 }
 
 void WordLevelSelectionScript::setPrefs() {
-    eng::SettingsStore& store = GetEngine().Settings();
-    if (!store.HasKey(PlayerPrefKeys::WordLevelUnlocked)) store.SetInt(PlayerPrefKeys::WordLevelUnlocked, 0);
-    for (size_t i = 0; i < levelCards.size(); ++i) {
-        if (!store.HasKey(ProgressKey(i))) store.SetInt(ProgressKey(i), 0);
-        if (!store.HasKey(TotalKey(i))) store.SetInt(TotalKey(i), 1);
-    }
+    LevelMapDefaultPrefs(GetEngine().Settings(), Keys(), levelCards.size());
 }
 
 void WordLevelSelectionScript::CheckFrontier() {
-    eng::SettingsStore& store = GetEngine().Settings();
-    currentUnlockedNumber = store.GetInt(PlayerPrefKeys::WordLevelUnlocked, 0);
-    if (currentUnlockedNumber >= 0 && static_cast<size_t>(currentUnlockedNumber) < levelCards.size()) {
-        const size_t n = static_cast<size_t>(currentUnlockedNumber);
-        if (LevelCardInfo* card = CardAt(n))
-            card->WordLevelProgressSlider(store.GetInt(ProgressKey(n), 0), store.GetInt(TotalKey(n), 1));
-    } else if (currentUnlockedNumber < 0) {
-        eng::LogWarn("{}: saved frontier {} is below the first card; nothing is unlocked", TypeName(),
-                     currentUnlockedNumber);
-    }
-    RefreshMapDots();
+    LevelMapCheckFrontier(GetEngine().Settings(), Keys(), levelCards, currentUnlockedNumber,
+                          &LevelCardInfo::WordLevelProgressSlider, TypeName());
 }
 
 LevelCardInfo* WordLevelSelectionScript::CardAt(size_t i) const {
-    return i < levelCards.size() ? levelCards[i].levelBtn.Resolve() : nullptr;
+    return LevelMapCardAt(levelCards, i);
 }
 
 void WordLevelSelectionScript::updateLevel() {
-    for (size_t i = 0; i < levelCards.size(); ++i)
-        if (LevelCardInfo* card = CardAt(i); card && !card->isCompleted()) card->levelLocked();
-    if (currentUnlockedNumber >= 0)
-        if (LevelCardInfo* card = CardAt(static_cast<size_t>(currentUnlockedNumber))) card->levelUnlocked();
+    LevelMapUpdateLevel(levelCards, currentUnlockedNumber);
 }
 
 void WordLevelSelectionScript::assignIdsToCards() {
-    for (size_t i = 0; i < _levelsData.size(); ++i) _levelsData[i].levelID = static_cast<int>(i);
-}
-
-void WordLevelSelectionScript::Fill(bool testing) {
-    const size_t count = std::min(levelCards.size(), _levelsData.size());
-    for (size_t i = 0; i < count; ++i) {
-        WordLevelData& level = _levelsData[i];
-        LevelCardInfo* card = CardAt(i);
-        if (!card) continue;
-        if (testing) level.isLocked = false;
-        if (level.levelID < currentUnlockedNumber)
-            card->setLevelCompleted(true);
-        else if (level.levelID == currentUnlockedNumber)
-            level.isLocked = false;
-        card->assignValues(level);
-    }
+    LevelMapAssignIds(_levelsData);
 }
 
 void WordLevelSelectionScript::levelCardsFill() {
-    Fill(false);
+    LevelMapFillCards(levelCards, _levelsData, currentUnlockedNumber, LevelMapFill::Normal);
 }
 
 void WordLevelSelectionScript::levelCardsFill_testing() {
-    Fill(true);
+    LevelMapFillCards(levelCards, _levelsData, currentUnlockedNumber, LevelMapFill::Testing);
 }
 
 }  // namespace trove

@@ -50,9 +50,6 @@ class WordLevelSelectionScript final : public eng::Component {
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
-
-  private:
-    void Fill(bool testing);
 };
 
 }  // namespace trove

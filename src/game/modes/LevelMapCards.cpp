@@ -1,0 +1,50 @@
+#include "game/modes/LevelMapCards.h"
+
+#include "engine/Log.h"
+#include "engine/prefs/SettingsStore.h"
+#include "game/modes/MapDots.h"
+
+namespace trove {
+
+std::string LevelMapKeys::ProgressKey(size_t position) const {
+    return std::string(progress) + std::to_string(firstNumber + static_cast<int>(position));
+}
+
+std::string LevelMapKeys::TotalKey(size_t position) const {
+    return std::string(total) + std::to_string(firstNumber + static_cast<int>(position));
+}
+
+LevelCardInfo* LevelMapCardAt(const std::vector<LevelOrderData>& cards, size_t i) {
+    return i < cards.size() ? cards[i].levelBtn.Resolve() : nullptr;
+}
+
+void LevelMapDefaultPrefs(eng::SettingsStore& store, const LevelMapKeys& keys, size_t cardCount) {
+    if (!store.HasKey(keys.unlocked)) store.SetInt(keys.unlocked, 0);
+    for (size_t i = 0; i < cardCount; ++i) {
+        if (!store.HasKey(keys.ProgressKey(i))) store.SetInt(keys.ProgressKey(i), 0);
+        if (!store.HasKey(keys.TotalKey(i))) store.SetInt(keys.TotalKey(i), 1);
+    }
+}
+
+void LevelMapCheckFrontier(eng::SettingsStore& store, const LevelMapKeys& keys,
+                           const std::vector<LevelOrderData>& cards, int& frontier,
+                           void (LevelCardInfo::*slider)(int, int), const char* who) {
+    frontier = store.GetInt(keys.unlocked, 0);
+    if (frontier >= 0 && static_cast<size_t>(frontier) < cards.size()) {
+        const size_t n = static_cast<size_t>(frontier);
+        if (LevelCardInfo* card = LevelMapCardAt(cards, n))
+            (card->*slider)(store.GetInt(keys.ProgressKey(n), 0), store.GetInt(keys.TotalKey(n), 1));
+    } else if (frontier < 0) {
+        eng::LogWarn("{}: saved frontier {} is below the first card; nothing is unlocked", who, frontier);
+    }
+    RefreshMapDots();
+}
+
+void LevelMapUpdateLevel(const std::vector<LevelOrderData>& cards, int frontier) {
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (LevelCardInfo* card = LevelMapCardAt(cards, i); card && !card->isCompleted()) card->levelLocked();
+    if (frontier >= 0)
+        if (LevelCardInfo* card = LevelMapCardAt(cards, static_cast<size_t>(frontier))) card->levelUnlocked();
+}
+
+}  // namespace trove
