@@ -10,7 +10,9 @@
 
 namespace app {
 
-std::string GameVersionString() { return TROVE_APP_VERSION; }
+std::string GameVersionString() {
+    return TROVE_APP_VERSION;
+}
 
 void StartGame(eng::Engine& engine) {
     trove::RegisterScenes(engine.Scenes());
