@@ -14,7 +14,7 @@ struct AudioClipData {
 
 // Plays clips. The SDL backend mixes for real; the headless one only keeps time.
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     virtual uint32_t CreateClip(const AudioClipData& clip) = 0;
     // Starts a voice; returns its id (never 0).

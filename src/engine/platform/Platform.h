@@ -24,13 +24,13 @@ struct LocalNotification {
     std::string channel;
     std::string title;
     std::string text;
-    int64_t fireAtUtc = 0;       // seconds since the epoch
-    int64_t repeatSeconds = 0;   // 0: once
+    int64_t fireAtUtc = 0;      // seconds since the epoch
+    int64_t repeatSeconds = 0;  // 0: once
 };
 
 // The device around the game. Desktop and scriptable (headless, tests) implementations exist.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Window or screen in physical pixels, and the safe area within it (y down).

@@ -1,8 +1,8 @@
 #include "engine/world/Collider2D.h"
 
+#include "engine/Affine.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Affine.h"
 #include "engine/world/WorldSystem.h"
 
 namespace eng {

@@ -1,8 +1,8 @@
 #include "engine/world/SpriteRenderer.h"
 
+#include "engine/Affine.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Affine.h"
 #include "engine/world/WorldSystem.h"
 
 #include <glm/geometric.hpp>

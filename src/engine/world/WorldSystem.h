@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/input/InputEvent.h"
 #include "engine/Affine.h"
+#include "engine/input/InputEvent.h"
 #include "engine/world/Collider2D.h"
 #include "engine/world/ColliderIndex.h"
 

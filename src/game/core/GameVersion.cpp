@@ -1,3 +1,5 @@
 namespace trove {
-const char* GameVersion() { return TROVE_VERSION; }
+const char* GameVersion() {
+    return TROVE_VERSION;
+}
 }  // namespace trove
