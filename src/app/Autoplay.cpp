@@ -234,6 +234,7 @@ class Player {
                     frames_ = kMaxFrames;
                     return;
                 }
+                NoteOnce(words ? "word-map" : "level-map");
                 if (!TapUi("Card_" + card->Name)) stuck_ = "the card " + card->Name + " could not be tapped";
                 return Wait(kFps * 3);
             }
@@ -252,6 +253,7 @@ class Player {
                     TapUi("Ch_UperbtnSpecial");
                     return Wait(kFps);
                 }
+                NoteOnce(hard ? "hard-list" : "special-list");
                 if (!TapUi(hard ? "HardLevel1" : "SpecialLevel1"))
                     stuck_ = "the challenge list could not be tapped";
                 return Wait(kFps * 3);
@@ -259,6 +261,13 @@ class Player {
             case Series::Done:
                 break;
         }
+    }
+
+    // A picture of each list the first time the run stands before it.
+    void NoteOnce(const std::string& screen) {
+        if (std::find(noted_.begin(), noted_.end(), screen) != noted_.end()) return;
+        noted_.push_back(screen);
+        runtime_.NoteScreen(screen);
     }
 
     static const trove::LevelCardInfo* RegularFrontier() {
@@ -298,6 +307,7 @@ class Player {
     bool closeUp_ = true;
     int unreachable_ = 0;
     std::vector<std::string> skipped_;  // names out of reach at the current zoom
+    std::vector<std::string> noted_;    // lists already pictured
     std::string stuck_;
 };
 

@@ -23,7 +23,7 @@ int LevelCompleteView::CoinsEarned() {
 
 void LevelCompleteView::OnEnable() {
     if (eng::ui::Text* level = levelText.Resolve())
-        level->SetText("Level " + std::to_string(play::LevelNumber(GetEngine()) + 1));
+        level->SetText(play::LevelLabel(play::LevelNumber(GetEngine())));
     if (eng::ui::Text* coins = coinsText.Resolve()) coins->SetText("+" + std::to_string(CoinsEarned()));
     float delay = kStarDelay;
     for (const auto& handle : stars) {

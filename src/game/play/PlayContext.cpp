@@ -7,6 +7,8 @@
 #include "game/core/GamePlayerPrefKeys.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/economy/GameCurrencyHandler.h"
+#include "game/modes/WordLevelData.h"
+#include "game/play/LevelManagerTrove.h"
 #include "game/play/UIManagerTrove.h"
 
 namespace trove::play {
@@ -14,6 +16,13 @@ namespace trove::play {
 int LevelNumber(eng::Engine& engine) {
     if (GameData* data = GameData::instance) return data->GetLevelNumber();
     return engine.Settings().GetInt(GamePlayerPrefKeys::Level, 0);
+}
+
+std::string LevelLabel(int n) {
+    const LevelManagerTrove* run = LevelManagerTrove::instance;
+    if (run && run->isWordLevel && n >= kFirstWordLevelNumber)
+        return "Word " + std::to_string(n - kFirstWordLevelNumber + 1);
+    return "Level " + std::to_string(n + 1);
 }
 
 GameMode CurrentMode() {

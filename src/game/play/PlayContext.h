@@ -2,6 +2,8 @@
 
 #include "game/core/GameState.h"
 
+#include <string>
+
 namespace eng {
 class Engine;
 }
@@ -12,6 +14,9 @@ namespace trove::play {
 
 // The saved level number (through GameData when the scene has one).
 [[nodiscard]] int LevelNumber(eng::Engine& engine);
+// What the level screens call level number `n`: "Word 3" while a word level runs (their numbers
+// start past the regular ones), "Level n+1" otherwise.
+[[nodiscard]] std::string LevelLabel(int n);
 // The mode being played; Regular without a GameManager.
 [[nodiscard]] GameMode CurrentMode();
 // "TutorialPlayed" is non-zero.

@@ -87,7 +87,8 @@ void UIManagerTrove::LateUpdate() {
     eng::Engine& engine = GetEngine();
     const int level = play::LevelNumber(engine);
     const int coins = engine.Settings().GetInt(GamePlayerPrefKeys::Coins, 0);
-    if (level == shownLevel_ && coins == shownCoins_) return;
+    const bool word = LevelManagerTrove::instance && LevelManagerTrove::instance->isWordLevel;
+    if (level == shownLevel_ && coins == shownCoins_ && word == shownWord_) return;
     RefreshCounters();
 }
 
@@ -95,8 +96,8 @@ void UIManagerTrove::RefreshCounters() {
     eng::Engine& engine = GetEngine();
     shownLevel_ = play::LevelNumber(engine);
     shownCoins_ = engine.Settings().GetInt(GamePlayerPrefKeys::Coins, 0);
-    if (eng::ui::Text* level = levelNumberText.Resolve())
-        level->SetText("Level " + std::to_string(shownLevel_ + 1));
+    shownWord_ = LevelManagerTrove::instance && LevelManagerTrove::instance->isWordLevel;
+    if (eng::ui::Text* level = levelNumberText.Resolve()) level->SetText(play::LevelLabel(shownLevel_));
     if (eng::ui::Text* coins = coinText.Resolve()) coins->SetText(std::to_string(shownCoins_));
 }
 

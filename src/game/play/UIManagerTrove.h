@@ -243,6 +243,7 @@ class UIManagerTrove final : public eng::Component {
     eng::RoutineHandle scroll_;
     int shownLevel_ = -1;
     int shownCoins_ = -1;
+    bool shownWord_ = false;
     bool warnedPool_ = false;
 };
 
