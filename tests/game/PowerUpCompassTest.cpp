@@ -252,6 +252,28 @@ TEST_F(PowerUpTest, WithNoneLeftTheButtonsOpenTheOfferPanelAndSpendNothing) {
     EXPECT_EQ(Int(PlayerPrefKeys::magnifier), 0);
 }
 
+TEST_F(PowerUpTest, ThePlusBadgeOffersThatPowerUpForAVideo) {
+    PlayWith(0, 0);
+    using Control = eng::Handle<eng::GameObject> trove::RewardedOfferPanel::*;
+    const std::pair<const char*, Control> cases[] = {
+        {"CompassButton", &trove::RewardedOfferPanel::CompRewBtn},
+        {"MagnifierButton", &trove::RewardedOfferPanel::MagnifRewBtn}};
+    for (const auto& [button, control] : cases) {
+        auto* plus = run->Get<eng::ui::Button>(kHud + button + "/PlusBadge");
+        ASSERT_NE(plus, nullptr) << button;
+        run->engine->GetTime().SetTimeScale(1.f);
+        plus->Click();
+        trove::RewardedOfferPanel* offer = Compass().RewOffScript.Resolve();
+        ASSERT_NE(offer, nullptr);
+        EXPECT_TRUE(offer->OfferPanel.Resolve()->ActiveInHierarchy()) << button;
+        EXPECT_TRUE((offer->*control).Resolve()->ActiveSelf()) << button;
+        EXPECT_FLOAT_EQ(run->engine->GetTime().TimeScale(), 0.f);
+        offer->CloseOfferPanel();
+    }
+    EXPECT_EQ(Int(PlayerPrefKeys::compass), 0);
+    EXPECT_EQ(Int(PlayerPrefKeys::magnifier), 0);
+}
+
 TEST_F(PowerUpTest, WithNothingLeftToFindThePowerUpsUseTheFallbackOrKeepTheirCount) {
     PlayWith(2, 2);
     Run().activeHiddenObjectList.clear();

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/world/SpriteRenderer.h"
+#include "game/economy/RewardedOfferPanel.h"
 #include "game/play/LevelLayers.h"
 #include "game/play/TimerCompass.h"
 #include "game/play/TimerManager.h"
@@ -108,7 +109,8 @@ struct Badges {
     eng::GameObject* plus = nullptr;
 };
 
-// The count badge and the plus badge on a power-up button's top-right corner; neither takes taps.
+// The count badge and the plus badge on a power-up button's top-right corner. The plus badge is a
+// control of its own: with none left, "+" offers one more for a video.
 Badges ButtonBadges(Build& b, eng::GameObject& button) {
     const Box corner{{1.f, 1.f}, {-22, -22}, {64, 64}};
     Badges out;
@@ -127,6 +129,8 @@ Badges ButtonBadges(Build& b, eng::GameObject& button) {
     out.plus = &plus.GetGameObject();
     uikit::Label(b.scene, "Plus", out.plus, {kCentre, {0, 3}, {56, 56}}, "+", BadgeText(50)).raycastTarget =
         false;
+    plus.raycastTarget = true;
+    out.plus->AddComponent<eng::ui::Button>();
     out.plus->SetActive(false);
     return out;
 }
@@ -267,6 +271,15 @@ eng::GameObject& MainTimerBar(Build& b, eng::GameObject& hudRoot) {
     return bar;
 }
 
+// The offer panel is built after this HUD, so the compass finds it at tap time.
+void OfferOnPlus(eng::GameObject& plus, void (RewardedOfferPanel::*open)()) {
+    if (auto* control = plus.GetComponent<eng::ui::Button>())
+        hud::OnTap(*control, [open] {
+            if (TimerCompass* compass = TimerCompass::instance)
+                if (RewardedOfferPanel* offer = compass->RewOffScript.Resolve()) (offer->*open)();
+        });
+}
+
 template <typename T>
 void Bind(eng::GameObject* button, eng::Handle<T> target, void (T::*action)()) {
     if (!button) return;
@@ -291,6 +304,7 @@ void BuildPowerUpHud(Build& b, eng::GameObject& hudRoot) {
         compass.Notif_Cmps_Count_Gp_BG = badges.count;
         compass.Notif_Cmps_Count_Gp_Txt = badges.text;
         compass.CompPlusBtn = badges.plus;
+        OfferOnPlus(*badges.plus, &RewardedOfferPanel::SetForCompass);
         compass.CompassBtn = compassButton->GetComponent<eng::ui::Button>();
         CompassDial(b, hudRoot, compass, *compassButton);
     }
@@ -299,6 +313,7 @@ void BuildPowerUpHud(Build& b, eng::GameObject& hudRoot) {
         compass.Notif_Magnif_Count_Gp_BG = badges.count;
         compass.Notif_Magnif_Count_Gp_Txt = badges.text;
         compass.MagnifPlusBtn = badges.plus;
+        OfferOnPlus(*badges.plus, &RewardedOfferPanel::SetForMagnif);
         compass.MagnifBtn = magnifierButton->GetComponent<eng::ui::Button>();
     }
     compass.compassTutorialHand = &WorldMarker(b);
