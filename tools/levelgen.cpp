@@ -122,7 +122,7 @@ std::vector<Theme> ChallengeThemes() {
         h.description = hard[i].description;
         themes.push_back(h);
         Theme sp;
-        sp.file = "Special_" + std::to_string(i + 1);
+        sp.file = "Timed_" + std::to_string(i + 1);
         sp.level = special[i].level;
         sp.kind = special[i].kind;
         sp.seed = 4000 + static_cast<uint64_t>(i);

@@ -60,7 +60,7 @@ TEST(LevelContent, RegularLevelsAndTheirVariantsKeepTheCataloguePromises) {
     for (const auto& entry : files)
         // The other series ship beside the regular levels under their own prefixes.
         if (entry.first.rfind("Word_", 0) != 0 && entry.first.rfind("Hard_", 0) != 0 &&
-            entry.first.rfind("Special_", 0) != 0)
+            entry.first.rfind("Timed_", 0) != 0)
             found.insert(entry.first);
     EXPECT_EQ(found, expected);
 
@@ -98,7 +98,7 @@ TEST(LevelContent, EverySeriesShipsEnoughLevelsOfItsMode) {
         const char* mode;
         int atLeast;
     };
-    const Series series[] = {{"Word_", "Regular", 6}, {"Hard_", "Ch_Hard", 5}, {"Special_", "CH_Special", 5}};
+    const Series series[] = {{"Word_", "Regular", 6}, {"Hard_", "Ch_Hard", 5}, {"Timed_", "CH_Special", 5}};
     const auto files = LevelFiles(kLevels);
     for (const Series& s : series) {
         int count = 0;

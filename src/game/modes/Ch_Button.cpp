@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/modes/SpecialLevelInfoPanel.h"
+#include "game/modes/Ch_InfoPanel.h"
 #include "game/play/UIManagerTrove.h"
 
 namespace trove {

@@ -11,7 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/modes/Ch_Button.h"
 #include "game/modes/Ch_ChallengeTab.h"
-#include "game/modes/SpecialLevelInfoPanel.h"
+#include "game/modes/Ch_InfoPanel.h"
 #include "game/modes/UIManager.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/TimerCompass.h"

@@ -22,7 +22,7 @@
 #include "game/core/LevelAsset.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/modes/Ch_HardModeLevelmanager.h"
-#include "game/modes/Ch_SpecialLevelManager.h"
+#include "game/modes/Ch_SpLevelManager.h"
 #include "game/play/AreaHolder.h"
 #include "game/play/AreaRevealAnimation.h"
 #include "game/play/AreaWiseFindAbles.h"

@@ -1,4 +1,4 @@
-#include "game/modes/Ch_SpecialLevelManager.h"
+#include "game/modes/Ch_SpLevelManager.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
