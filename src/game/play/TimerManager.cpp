@@ -78,11 +78,7 @@ void TimerManager::StartTimer(float TotalTime, eng::ui::Image* fill, eng::ui::Te
     timerFillImage = fill;
     timerProgressText = txt;
     timerRunning = true;
-    if (fill) {
-        fill->SetFillAmount(1.f);
-        fill->color = FillColor(timerRemaining, timerDuration);
-    }
-    if (txt) txt->SetText(ClockText(timerRemaining));
+    Draw();
 }
 
 void TimerManager::StopTimer() {
@@ -136,9 +132,12 @@ void TimerManager::Update() {
         if (gm && gm->IsGamePlayState() && !OnTimerEnded.Empty()) OnTimerEnded.Invoke();
         return;
     }
-    const float c = Ratio(timerRemaining, timerDuration);
+    Draw();
+}
+
+void TimerManager::Draw() {
     if (eng::ui::Image* fill = timerFillImage.Resolve()) {
-        fill->SetFillAmount(c);
+        fill->SetFillAmount(Ratio(timerRemaining, timerDuration));
         fill->color = FillColor(timerRemaining, timerDuration);
     }
     if (eng::ui::Text* text = timerProgressText.Resolve()) text->SetText(ClockText(timerRemaining));

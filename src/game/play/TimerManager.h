@@ -56,6 +56,10 @@ class TimerManager final : public eng::Component {
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+  private:
+    // The bar's fill and colour and the clock text, from the time left.
+    void Draw();
 };
 
 }  // namespace trove
