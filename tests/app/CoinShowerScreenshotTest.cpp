@@ -1,5 +1,6 @@
-// The coin shower drawn off screen in flight, saved for a look at /tmp/coin_shower.png.
+// The coin shower drawn off screen in flight, saved for a look at tests/shots/coin_shower.png in the build.
 
+#include "ShotPath.h"
 #include "backend/headless/HeadlessRenderer.h"
 #include "backend/sdl/SdlFonts.h"
 #include "engine/Engine.h"
@@ -147,8 +148,9 @@ TEST(CoinShowerScreenshot, CoinsAreStrungAlongTheWayToTheCounterInFlight) {
 
     s.engine->Render(*s.renderer);
     const eng::Image frame = s.renderer->ReadPixels();
-    ASSERT_TRUE(s.renderer->SavePng("/tmp/coin_shower.png", {540, 960}));
-    EXPECT_TRUE(std::filesystem::exists("/tmp/coin_shower.png"));
+    const std::string shot = trove_test::ShotPath("coin_shower.png");
+    ASSERT_TRUE(s.renderer->SavePng(shot, {540, 960}));
+    EXPECT_TRUE(std::filesystem::exists(shot));
     // Between the panel and the top bar: the first coins are on their way.
     const int onTheWay = GoldPixels(frame, kOpenSky, kBurst, 0.f);
     EXPECT_GT(onTheWay, 3 * kCoinFace);

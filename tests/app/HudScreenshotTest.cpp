@@ -2,6 +2,7 @@
 // them (drawn at 1080x1920, saved at the window's default 540x960): mid-play, with the new-area
 // panel, and on the level-complete dialog.
 
+#include "ShotPath.h"
 #include "backend/headless/HeadlessRenderer.h"
 #include "backend/sdl/SdlFonts.h"
 #include "engine/Engine.h"
@@ -181,19 +182,19 @@ TEST_F(HudScreens, MidPlayNewAreaAndLevelComplete) {
     Seconds(0.55f);
     Ui().ShowCross({820, 1000});
     Frames(2);
-    const eng::Image mid = Shot("/tmp/hud_midplay.png");
+    const eng::Image mid = Shot(trove_test::ShotPath("hud_midplay.png"));
     EXPECT_TRUE(Creamy(At(mid, Centre("Background") + glm::vec2{0, -60}))) << "icon cells in the strip";
 
     Seconds(3.f);
     Ui().NewAreaPanle->SetActive(true);
     Seconds(0.6f);
-    const eng::Image area = Shot("/tmp/hud_newarea.png");
+    const eng::Image area = Shot(trove_test::ShotPath("hud_newarea.png"));
     EXPECT_TRUE(Greenish(At(area, Centre("NewAreaButton") + glm::vec2{-200, 0})));
 
     Ui().NewAreaPanle->SetActive(false);
     trove::GameManager::instance->levelCompleteManager->LevelComplete(0.f);
     Seconds(1.2f);
-    const eng::Image done = Shot("/tmp/hud_complete.png");
+    const eng::Image done = Shot(trove_test::ShotPath("hud_complete.png"));
     EXPECT_TRUE(Greenish(At(done, Centre("NextButton") + glm::vec2{-200, 0})));
 }
 

@@ -1,6 +1,7 @@
 // The settings panel drawn off screen the way a window draws it; the frame is kept at
-// /tmp/settings_panel.png to look at.
+// build/<preset>/tests/shots/settings_panel.png to look at.
 
+#include "ShotPath.h"
 #include "backend/headless/HeadlessRenderer.h"
 #include "backend/sdl/SdlFonts.h"
 #include "engine/Engine.h"
@@ -99,7 +100,7 @@ class SettingsPanelShot : public ::testing::Test {
 
 TEST_F(SettingsPanelShot, SwitchesShowTheirStateAndFlipWhenTapped) {
     eng::Image frame = Draw();
-    EXPECT_TRUE(renderer->SavePng("/tmp/settings_panel.png"));
+    EXPECT_TRUE(renderer->SavePng(trove_test::ShotPath("settings_panel.png")));
     // The rect of a look is the same whether it is shown or not.
     const eng::RectF soundSwitch = RectOf("Card/SoundToggle/SoundOn");
     const eng::RectF vibrationSwitch = RectOf("Card/VibrationToggle/VibrationOn");
@@ -109,7 +110,7 @@ TEST_F(SettingsPanelShot, SwitchesShowTheirStateAndFlipWhenTapped) {
     panel->Find("Card/SoundToggle")->GetComponent<eng::ui::Button>()->Click();
     panel->Find("Card/VibrationToggle")->GetComponent<eng::ui::Button>()->Click();
     frame = Draw();
-    EXPECT_TRUE(renderer->SavePng("/tmp/settings_panel_flipped.png"));
+    EXPECT_TRUE(renderer->SavePng(trove_test::ShotPath("settings_panel_flipped.png")));
     EXPECT_FALSE(Greenish(MeanColour(frame, soundSwitch)));
     EXPECT_TRUE(Greenish(MeanColour(frame, vibrationSwitch)));
 }
