@@ -272,11 +272,24 @@ TEST_F(TreasureBoxPickableTest, AGoneControllerNoLongerListens) {
     trove::Events::DoFireOnGameTreasureBoxEnabled();  // must not reach the destroyed box
 }
 
-TEST(EventsTest, RaisingWithoutSubscribersDoesNothing) {
-    ASSERT_TRUE(trove::Events::TreasureCartClicked.Empty());
-    ASSERT_TRUE(trove::Events::InGameTreasureBoxEnabled.Empty());
+TEST(EventsTest, EachNoticeReachesItsListenersUntilTheyLeave) {
+    int carts = 0;
+    int boxes = 0;
+    const uint64_t cart = trove::Events::TreasureCartClicked.Add([&] { ++carts; });
+    const uint64_t box = trove::Events::InGameTreasureBoxEnabled.Add([&] { ++boxes; });
+    trove::Events::DoFireOnClickTreasureCart();
+    EXPECT_EQ(carts, 1);
+    EXPECT_EQ(boxes, 0);
+    trove::Events::DoFireOnGameTreasureBoxEnabled();
+    EXPECT_EQ(boxes, 1);
+
+    trove::Events::TreasureCartClicked.Remove(cart);
+    trove::Events::InGameTreasureBoxEnabled.Remove(box);
     trove::Events::DoFireOnClickTreasureCart();
     trove::Events::DoFireOnGameTreasureBoxEnabled();
+    EXPECT_EQ(carts, 1);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(trove::Events::TreasureCartClicked.Empty());
 }
 
 // --- Apples --------------------------------------------------------------------------------------
