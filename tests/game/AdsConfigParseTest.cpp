@@ -223,6 +223,16 @@ TEST(AdsConfigParse, WarningsNeverRepeatAValue) {
     ASSERT_EQ(parsed.warnings.size(), 3u) << Join(parsed.warnings);
     for (const char* secret : {"1111", "3333", "5555"})
         EXPECT_EQ(Join(parsed.warnings).find(secret), std::string::npos) << Join(parsed.warnings);
+
+    // Nor does the reason a text is no JSON.
+    for (const char* text : {R"({"ApplovinSDKKey": sdk-key-5555})",
+                             R"({"Default": {"Inter": {"Network": 2,}}, "k": "5555")", R"({"k": "55'55)"}) {
+        const AdsConfigParse broken = ParseAdsConfig(text);
+        ASSERT_EQ(broken.status, AdsConfigStatus::Malformed) << text;
+        EXPECT_NE(broken.error.find("parse error at line 1, column "), std::string::npos) << broken.error;
+        EXPECT_EQ(broken.error.find("55"), std::string::npos) << broken.error;
+        EXPECT_EQ(broken.error.find("sdk"), std::string::npos) << broken.error;
+    }
 }
 
 // The reader takes whatever text the remote service hands it: cut and scrambled copies of the

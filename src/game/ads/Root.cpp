@@ -111,6 +111,17 @@ Placeholder ReadPlaceholder(const nlohmann::json& object, std::string_view name,
     return member;
 }
 
+// The JSON reader quotes the text around a syntax error; that text is the integrator's, so only the
+// place is kept.
+std::string WithoutQuotedText(std::string error) {
+    const size_t quote = error.find("; last read: '");
+    if (quote == std::string::npos) return error;
+    // The quoted text may hold quotes itself; what follows it is "; expected ..." or nothing.
+    const size_t expected = error.find("'; expected ", quote);
+    error.erase(quote, expected == std::string::npos ? std::string::npos : expected + 1 - quote);
+    return error;
+}
+
 AdsConfigParse Failed(AdsConfigStatus status, std::string error) {
     AdsConfigParse result;
     result.status = status;
@@ -125,7 +136,7 @@ AdsConfigParse Parse(std::string_view text) {
                                   kMaxAdsConfigBytes));
     std::string why;
     const std::optional<nlohmann::json> json = eng::ParseJson(text, why);
-    if (!json) return Failed(AdsConfigStatus::Malformed, why);
+    if (!json) return Failed(AdsConfigStatus::Malformed, WithoutQuotedText(why));
     if (!json->is_object())
         return Failed(AdsConfigStatus::NoDocument,
                       fmt::format("the text holds {}, not an object", json->type_name()));
