@@ -57,15 +57,20 @@ TEST_F(FirstLaunchTest, FreshStoreEndsInTheFirstLevelWithTheFirstRunDefaults) {
     run.Frames(1);  // the scene's first frame: GameManager starts
 
     EXPECT_EQ(Saved(),
-              (KeyValues{// The challenge managers open their first level of each list.
+              (KeyValues{// The missions' first day starts: a draw is asked for.
+                         {"CanInitializeData", "0"},
+                         // The challenge managers open their first level of each list.
                          {"Ch_Hard_MaxPlayed", "1"},
                          {"Ch_Sp_MaxPlayed", "1"},
                          {"Coins", "0"},
                          // The power-up bar: the chest tutorial has not run, no timer power-ups yet.
                          {"CompassTutorialPlayed", "0"},
+                         {"DateChecked", "0"},
+                         {"DayIsStarted0", "0"},
                          {"FT", "1"},
                          {"FirstAppOpen", "0"},
                          {"GameVersion1", "1"},
+                         {"LastCheckedDate", "2026-01-01 00:00:00"},
                          {"Level", "0"},
                          // Frozen by the regular level manager as it starts the first level of the order.
                          {"LevelOrderPrefs", "CityBeach,CityPark,MiceWorld,Island,CutiePie,Room"},

@@ -6,6 +6,7 @@
 #include "engine/world/TouchCamera.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
+#include "game/economy/DateCalculator.h"
 #include "game/economy/GameCurrencyHandler.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/scenes/HomeScreen.h"
@@ -35,6 +36,7 @@ void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
 
     BuildSoundsManager(scene, steps);
     scene.CreateObject("GameCurrencyHandler").AddComponent<GameCurrencyHandler>();
+    scene.CreateObject("DateCalculator").AddComponent<DateCalculator>();
     UIManagerTrove& ui = scene.CreateObject("UIManagerTrove").AddComponent<UIManagerTrove>();
     eng::GameObject& settings = BuildSettingsPanel(scene, nullptr);
     eng::GameObject& canvas = eng::ui::CreateCanvas(scene, "HomeCanvas");
