@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"three-digit days", Seconds(123 * 86'400 + 59), "00:59", "00:00:59", "123:00:00", "59"}));
 
 struct Clocked {
-    Clocked() { device.SetUtc(kChristmasUtc); }
+    Clocked() {
+        device.SetUtc(kChristmasUtc);
+        device.SetUtcOffset(0);
+    }
     eng::ScriptablePlatform device;
 };
 

@@ -32,7 +32,7 @@ struct DayDetectorKeys {
 // and no extra day is handed out.
 class CalendarDayDetector : public eng::Component {
   public:
-    // Fired once per day change, after the keys are written; the missions and the shop redraw here.
+    // Fired once per day change, after the keys are written.
     eng::Signal<> DayChanged;
 
     // Starts a new day when the saved date is missing or earlier than today.

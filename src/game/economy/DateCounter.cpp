@@ -26,10 +26,13 @@ void DateCounter::Update() {
         DayChanged.Invoke();
         return;
     }
-    if (eng::ui::Text* text = timerDisplayer.Resolve()) {
-        std::string left = _Time->GetRemainingTimeStringHours(device);
-        if (left != text->GetText()) text->SetText(std::move(left));
-    }
+    eng::ui::Text* text = timerDisplayer.Resolve();
+    if (!text) return;
+    const packed_time::Ticks left = _Time->GetRemainingTime(device);
+    const int64_t seconds = left.count() / packed_time::kTicksPerSecond;
+    if (seconds == shownSeconds_ && !text->GetText().empty()) return;
+    shownSeconds_ = seconds;
+    text->SetText(RemainingTimeText::Hours(left));
 }
 
 }  // namespace trove

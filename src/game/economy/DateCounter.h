@@ -4,6 +4,8 @@
 #include "engine/Signal.h"
 #include "game/economy/TimerManagerForDailyRewardSystem.h"
 
+#include <cstdint>
+
 namespace eng::ui {
 class Text;
 }
@@ -26,6 +28,10 @@ class DateCounter final : public TimerManagerForDailyRewardSystem {
   protected:
     void Start() override;
     void Update() override;
+
+  private:
+    // The whole seconds left when the text was last written, so it is formatted once a second.
+    int64_t shownSeconds_ = -1;
 };
 
 }  // namespace trove

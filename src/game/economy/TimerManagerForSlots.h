@@ -28,12 +28,13 @@ class TimerManagerForSlots : public eng::Component {
     // `seconds` from now and saves "IsStarted" + id = 1. Calling it again never restarts it.
     void setTime(int id, int seconds);
 
+    // Moves a countdown an older save kept under "Chest" + id to the slot key. Every operation
+    // above does it first; code that reads the bar's chest states before any slot was touched
+    // calls it for slots 1 and 2, or an old countdown there reads as a locked chest.
+    void MoveLegacyRecord(int id);
+
   protected:
     [[nodiscard]] CountdownStore Store() const;
-
-  private:
-    // Moves a countdown an older save kept under "Chest" + id to the slot key.
-    void MoveLegacyRecord(int id);
 };
 
 }  // namespace trove
