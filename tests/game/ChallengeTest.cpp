@@ -15,6 +15,7 @@
 #include "game/modes/Ch_SpLevelManager.h"
 #include "game/play/AreaHolder.h"
 #include "game/play/LevelManagerTrove.h"
+#include "game/play/SV_ObjectIcon.h"
 #include "game/play/TimerManager.h"
 #include "game/play/UIManagerTrove.h"
 
@@ -221,6 +222,32 @@ TEST_F(ChallengeTest, CompletingHardLevelZeroOpensHardLevelOne) {
     EXPECT_EQ(analytics.Count("CHHR_LVL1_C"), 1);
     // The special list is untouched.
     EXPECT_EQ(store.GetInt("Ch_Sp_MaxPlayed", -1), 1);
+}
+
+// A hard level counts its finds under keys of its own series: the regular level of the same number
+// keeps its counters, and each attempt at the hard level starts from none.
+TEST_F(ChallengeTest, HardLevelCountersAreTheirOwnAndStartAtZero) {
+    Launch();
+    PlayHard(0);
+    const int n = store.GetInt("Level", -1);
+    ASSERT_EQ(n, 0);
+    eng::GameObject* first = Run().activeHiddenObjectList.front().Resolve();
+    ASSERT_NE(first, nullptr);
+    const std::string kind = first->Name();
+    const std::string regular = trove::CollectedKey(n, kind);
+    store.SetInt(regular, 2);
+    Run().OnPickItemLM(*first);
+    Seconds(0.5f);
+    EXPECT_EQ(store.GetInt(regular, -1), 2) << "the regular level's counter is untouched";
+    EXPECT_EQ(store.GetInt(trove::CollectedKey(GameMode::Ch_Hard, n, kind), -1), 1);
+
+    Ui().BackToHome();
+    Seconds(1.f);
+    PlayHard(0);
+    const int shown = Ui().IconIndexOf(kind);
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(Ui().IconAt(shown)->CollectedCount(), 0) << "a new attempt has every object in place";
+    EXPECT_EQ(store.GetInt(regular, -1), 2);
 }
 
 TEST_F(ChallengeTest, AReplayOfAnEarlierLevelKeepsTheLaterOnesOpen) {

@@ -37,11 +37,11 @@ TEST_P(FindFeedback, ShowsWhatTheModeAsksAndPaysOneCoin) {
         s.SetInt("Coins", 10);
     });
     hud.Gm().gamemode = c.mode;
-    hud.Ui().isRelaxingLevel = [r = c.relaxing] { return r; };
+    hud.PlaceLevel(c.relaxing);
     hud.Ui().PopulateHiddenObjectIcons(hud.Objects({"Crown", "Feather", "Crown"}));
     hud.Frames(1);
     // What the level play does first: the icon's count goes up.
-    hud.settings.SetInt(CollectedKey(0, "Crown"), 1);
+    hud.settings.SetInt(CollectedKey(c.mode, 0, "Crown"), 1);
 
     trove::FoundObjectFeedback f;
     f.HitPos = {540, 800};

@@ -20,6 +20,8 @@
 #include "engine/world/SpriteRenderer.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
+#include "game/play/AreaHolder.h"
+#include "game/play/LevelManagerTrove.h"
 #include "game/play/SV_ObjectIcon.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/scenes/LevelHud.h"
@@ -134,6 +136,16 @@ struct Hud {
         for (const eng::GameObject* child : Ui()._container->Children())
             if (child->ActiveSelf()) names.push_back(child->Name());
         return names;
+    }
+
+    // A level in play, relaxing or not, as the level run holds it (the in-level screen asks it).
+    void PlaceLevel(bool relaxing) {
+        eng::GameObject& level = Scene().CreateObject("PlacedLevel");
+        auto& holder = level.AddComponent<trove::AreaHolder>();
+        holder.isRelaxingLevel = relaxing;
+        trove::LevelManagerTrove* run = trove::LevelManagerTrove::instance;
+        if (!run) run = &Scene().CreateObject("LevelManagerTrove").AddComponent<trove::LevelManagerTrove>();
+        run->AreaHolderObj = &holder;
     }
 
     // What a mode's level manager does when its level starts: the in-level screen comes up.

@@ -103,6 +103,26 @@ TEST(IconList, SpecialChallengeKeepsTheListHiddenAndWritesNoKeys) {
     EXPECT_FALSE(hud.settings.HasKey(CollectedKey(0, "Gem")));
 }
 
+// Cells set up under the hidden list of a special level give no disable call when they go back to
+// the pool; the next regular list still counts only its own objects.
+TEST(IconList, AListBuiltWhileHiddenLeavesNoTotalsToTheNextLevel) {
+    hudtest::PlayingHud hud;
+    hud.Gm().gamemode = trove::GameMode::CH_Special;
+    hud.Ui().PopulateHiddenObjectIcons(hud.Objects({"Gem", "Gem", "Gem", "Frog"}));
+    ASSERT_FALSE(hud.Active("IconStrip"));
+    hud.Gm().gamemode = trove::GameMode::Regular;
+    hud.Ui().PopulateHiddenObjectIcons(hud.Objects({"Frog", "Gem"}));
+    EXPECT_THAT(hud.IconNames(), ElementsAre("Frog", "Gem"));
+    EXPECT_THAT(hud.Totals(), ElementsAre(1, 1));
+    EXPECT_THAT(hud.Counters(), ElementsAre("0/1", "0/1"));
+    for (const eng::GameObject* cell : hud.Find("IconPool").Children()) {
+        const auto* icon = cell->GetComponent<trove::SV_ObjectIcon>();
+        if (icon) {
+            EXPECT_EQ(icon->TotalObjects, 0) << "a pooled cell keeps no total";
+        }
+    }
+}
+
 TEST(IconList, AFinishedKindTicksAndMovesToTheEndThreeSecondsAfterItsRefresh) {
     hudtest::PlayingHud hud([](eng::SettingsStore& s) {
         s.SetInt("Level", 0);
@@ -132,7 +152,7 @@ TEST(IconList, AFinishedKindTicksAndMovesToTheEndThreeSecondsAfterItsRefresh) {
 TEST(IconList, RelaxingLevelsShowIconsWithoutCounters) {
     for (const bool relaxing : {false, true}) {
         hudtest::PlayingHud hud;
-        hud.Ui().isRelaxingLevel = [relaxing] { return relaxing; };
+        hud.PlaceLevel(relaxing);
         hud.Ui().PopulateHiddenObjectIcons(hud.Objects({"Snail", "Snail"}));
         ASSERT_EQ(hud.IconNames().size(), 1u);
         EXPECT_EQ(hud.Ui().IconAt(0)->textParent->ActiveInHierarchy(), !relaxing) << relaxing;

@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "engine/json/Records.h"
 #include "engine/prefs/SettingsStore.h"
-#include "game/core/GamePlayerPrefKeys.h"
+#include "game/core/SavedKeys.h"
 
 namespace trove {
 
@@ -14,7 +14,7 @@ constexpr int kDefaultLevelIndex = 1;
 constexpr int kDefaultAttemptRate = 1;
 
 std::string VersionKey(int version) {
-    return GamePlayerPrefKeys::GameVersion + std::to_string(version);
+    return savedkeys::GameVersion(version);
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "core/LevelAsset.h"
 
+#include "core/SavedKeys.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -479,7 +481,7 @@ std::vector<ObjectRef> LevelAsset::AllObjects() const {
 }
 
 std::string LevelAsset::TakenKey(ObjectRef ref) const {
-    return areas[ref.group].name + "_" + Object(ref).name + std::to_string(ref.index) + "_IsTaken";
+    return savedkeys::Taken(areas[ref.group].name, Object(ref).name, static_cast<int>(ref.index));
 }
 
 std::string LevelAsset::ObjectPath(ObjectRef ref) const {

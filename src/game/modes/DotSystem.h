@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "game/core/SavedKeys.h"
 
 #include <string>
 
@@ -12,22 +13,6 @@ class SettingsStore;
 }  // namespace eng
 
 namespace trove {
-
-// Saved keys of the home screen's first-time flags, and the keys the dots read that other parts
-// of the game write. These strings are the saved format: never rename.
-struct DotSystemKeys {
-    // 1 once the special challenge list was shown after the first regular level was completed.
-    static inline const std::string istTimeOpened = "istTimeOpened";
-    static inline const std::string HardOpened = "HardOpened";
-    static inline const std::string FirstTimeForWordLevel = "1stTimeForWordLevel";
-    // Written by the level run when regular level 0 is completed.
-    static inline const std::string Level0Completed = "Level0Completed";
-    // The daily missions' claimed and completed counts.
-    static inline const std::string TotalClaimed = "TotalClaimed";
-    static inline const std::string TotalCompleted = "TotalCompleted";
-    // The daily shop's free-gift flag: "Claimed" followed by the slot, 0.
-    static inline const std::string FreeGiftClaimed = "Claimed0";
-};
 
 // The lists whose first showing clears a dot.
 enum class FirstTimeList { SpecialChallenge, HardChallenge, WordLevels };

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/world/SpriteRenderer.h"
+#include "game/core/SavedKeys.h"
 #include "game/play/LevelQueries.h"
 #include "game/play/PlayContext.h"
 
@@ -17,8 +18,8 @@ constexpr float kShortestFrame = 0.25f, kLongestFrame = 0.4f;
 std::string Env_ObjectToFind::TakenKeyOf(const eng::GameObject& object) {
     const eng::GameObject* parent = object.Parent();
     const eng::GameObject* grandparent = parent ? parent->Parent() : nullptr;
-    return (grandparent ? grandparent->Name() : std::string()) + "_" + object.Name() +
-           std::to_string(object.SiblingIndex()) + "_IsTaken";
+    return savedkeys::Taken(grandparent ? grandparent->Name() : std::string_view(), object.Name(),
+                            static_cast<int>(object.SiblingIndex()));
 }
 
 void Env_ObjectToFind::Awake() {

@@ -20,7 +20,7 @@
 #include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelAsset.h"
-#include "game/core/PlayerPrefKeys.h"
+#include "game/core/SavedKeys.h"
 #include "game/modes/Ch_HardModeLevelmanager.h"
 #include "game/modes/Ch_SpLevelManager.h"
 #include "game/play/AreaHolder.h"
@@ -63,15 +63,9 @@ constexpr float kListSnapSeconds = 0.01f;
 // Feedback anchors relative to the tap, SCREEN pixels (y down: the flying image starts above).
 constexpr float kHitRaise = 150.f, kInfoDrop = 200.f, kCoinRaise = 5.f;
 
-std::string LatestUnlockedAreaKey(int n) {
-    return "Level" + std::to_string(n) + "LatestUnlockedArea";
-}
-std::string PickedItemsKey(int n) {
-    return "Level_" + std::to_string(n + 1) + "PickedItems";
-}
-std::string TotalFoundKey(int n) {
-    return "totalHiddenObjectsFound Level " + std::to_string(n);
-}
+using savedkeys::LatestUnlockedArea;
+using savedkeys::PickedItems;
+using savedkeys::TotalFound;
 
 int CreateInt(eng::SettingsStore& store, const std::string& key, int value) {
     if (!store.HasKey(key)) store.SetInt(key, value);
@@ -177,11 +171,6 @@ eng::Routine LevelManagerTrove::BannerAfter(float seconds) {
     showBannerDelayed();
 }
 
-eng::Routine LevelManagerTrove::After(float seconds, std::function<void()> then) {
-    co_await eng::Wait(seconds);
-    if (then) then();
-}
-
 void LevelManagerTrove::showBannerDelayed() {
     if (adsLayer.showBanner) adsLayer.showBanner();
 }
@@ -213,24 +202,31 @@ void LevelManagerTrove::SetTouchInput(bool on) {
 }
 
 void LevelManagerTrove::LevelStart(AreaHolder& holderLocal) {
+    // An area opening still pending belongs to the level before.
+    StopCoroutine(areaOpening_);
     AreaHolderObj = &holderLocal;
     if (eng::TouchCamera* camera = TouchCam()) camera->panEnabled = true;
     eng::Engine& engine = GetEngine();
     eng::SettingsStore& store = engine.Settings();
     const int n = play::LevelNumber(engine);
-    CreateInt(store, LatestUnlockedAreaKey(n), 0);
-    CreateInt(store, PickedItemsKey(n), 0);
+    CreateInt(store, LatestUnlockedArea(n), 0);
+    CreateInt(store, PickedItems(n), 0);
     BindInput();
     gameStatus = GameStatus::NEXT;
     FirstItemPicked = false;
     MagnifObj = {};
+    const GameMode mode = play::CurrentMode();
+    PrefListForCollected = CollectedKeysOf(holderLocal, mode, n);
+    // A hard level starts with every object in place, so it starts with its counters at 0 too.
+    if (mode == GameMode::Ch_Hard)
+        for (const std::string& key : PrefListForCollected) store.DeleteKey(key);
     UIManagerTrove* ui = UIManagerTrove::instance;
-    if (play::CurrentMode() != GameMode::Regular) {
+    if (mode != GameMode::Regular) {
         if (ui) SetActive(ui->TutorialPanel, false);
         totalHiddenObjectsFound = 0;
     } else {
         CreateInt(store, LaunchPrefKeys::TutorialPlayed, 0);
-        totalHiddenObjectsFound = CreateInt(store, TotalFoundKey(n), 0);
+        totalHiddenObjectsFound = CreateInt(store, TotalFound(n), 0);
         if (store.GetInt(LaunchPrefKeys::TutorialPlayed, 0) != 0) {
             if (ui) SetActive(ui->TutorialPanel, false);
         } else {
@@ -264,7 +260,7 @@ void LevelManagerTrove::SetupLevel() {
         holder->OpenArea(0);
         holder->AreaUnlockedTill = 0;
     } else {
-        int saved = store.GetInt(LatestUnlockedAreaKey(n), 0);
+        int saved = store.GetInt(LatestUnlockedArea(n), 0);
         if (saved < 0 || saved > last) {
             eng::LogWarn("LevelManagerTrove: saved area {} of level {} is not one of its {} areas; using {}",
                          saved, n, last + 1, std::clamp(saved, 0, last));
@@ -301,12 +297,42 @@ void LevelManagerTrove::SetupLevel() {
     });
 
     if (play::CurrentMode() == GameMode::Regular) {
-        const std::string key =
-            (isWordLevel ? PlayerPrefKeys::WordLevelProgressTotal : PlayerPrefKeys::levelProgressTotal) +
-            std::to_string(n);
-        store.SetInt(key, holder->areaProps.AreaObjNum.back());
+        store.SetInt(savedkeys::ProgressTotal(isWordLevel, n), holder->areaProps.AreaObjNum.back());
         store.Save();
+        // Left between the last find of an area and its opening: the area opens now.
+        if (totalHiddenObjectsFound >= maxHiddenObjectToFound) ThresholdReached();
     }
+}
+
+void LevelManagerTrove::ThresholdReached() {
+    if (!checkForRelaxingLevel()) {
+        CheckNextArea();
+        return;
+    }
+    StopCoroutine(areaOpening_);
+    areaOpening_ = StartCoroutine(OpenAreaAfter(kRelaxingAreaDelay, AreaHolderObj));
+}
+
+eng::Routine LevelManagerTrove::OpenAreaAfter(float seconds, eng::Handle<AreaHolder> level) {
+    co_await eng::Wait(seconds);
+    // The level may have been left in the meantime.
+    AreaHolder* holder = level.Resolve();
+    if (!holder || holder != AreaHolderObj.Resolve() || holder->GetGameObject().IsDestroying()) co_return;
+    CheckNextArea();
+}
+
+std::vector<std::string> LevelManagerTrove::CollectedKeysOf(const AreaHolder& holder, GameMode mode, int n) {
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < holder.AreaCount(); ++i) {
+        const AreaWiseFindAbles* area = holder.Area(i);
+        if (!area) continue;
+        for (const eng::Handle<eng::GameObject>& handle : area->AreaFindableObjects)
+            if (const eng::GameObject* object = handle.Resolve()) {
+                std::string key = CollectedKey(mode, n, object->Name());
+                if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+            }
+    }
+    return keys;
 }
 
 glm::vec2 LevelManagerTrove::HomePosition() const {
@@ -447,7 +473,7 @@ void LevelManagerTrove::OnPickItemLM(eng::GameObject& hit) {
     eng::SettingsStore& store = engine.Settings();
     const int n = play::LevelNumber(engine);
     if (mode == GameMode::Regular) {
-        store.SetInt(TotalFoundKey(n), totalHiddenObjectsFound);
+        store.SetInt(TotalFound(n), totalHiddenObjectsFound);
         SetPowerupTutorialOnItemCollection();
     }
     ShowProgress();
@@ -467,12 +493,8 @@ void LevelManagerTrove::OnPickItemLM(eng::GameObject& hit) {
             if (TimerCompass* compass = TimerCompass::instance) compass->StopCompass();
             // The clock of a level just won stops, so no time-out offer can follow the win.
             if (TimerManager* timer = TimerManager::instance) timer->StopTimer();
-        } else if (checkForRelaxingLevel()) {
-            StartCoroutine(After(kRelaxingAreaDelay, [handle = eng::Handle<LevelManagerTrove>(this)] {
-                if (LevelManagerTrove* self = handle.Resolve()) self->CheckNextArea();
-            }));
         } else {
-            CheckNextArea();
+            ThresholdReached();
         }
     }
     // NOTE: the daily missions' Collect_Item goes here once they exist.
@@ -495,7 +517,7 @@ void LevelManagerTrove::CheckSelectedHiddenObject(eng::GameObject& objtrans, glm
     if (mode == GameMode::Regular) {
         store.SetInt(Env_ObjectToFind::TakenKeyOf(objtrans), 1);
         if (!play::TutorialPlayed(engine)) FirstItemPicked = true;
-        AddInt(store, PickedItemsKey(n), 1);
+        AddInt(store, PickedItems(n), 1);
     }
     if (CountedMode(mode)) checkAppericite();
     VibrateIt();
@@ -530,19 +552,13 @@ void LevelManagerTrove::CheckSelectedHiddenObject(eng::GameObject& objtrans, glm
         if (!feedback.isPopable && info) info->SetInfovalues({}, iconSprite, false, icon->IconName());
         return;
     }
-    const std::string key = CollectedKey(n, icon->IconName());
-    if (std::find(PrefListForCollected.begin(), PrefListForCollected.end(), key) ==
-        PrefListForCollected.end())
-        PrefListForCollected.push_back(key);
+    const std::string key = CollectedKey(mode, n, icon->IconName());
     const int collected = AddInt(store, key, 1);
     if (info)
         info->SetInfovalues(std::to_string(collected) + "/" + std::to_string(icon->TotalObjects), iconSprite,
                             !relaxing, icon->IconName());
     if (mode == GameMode::Regular) {
-        const std::string progress =
-            (isWordLevel ? PlayerPrefKeys::WordLevelProgress : PlayerPrefKeys::levelProgress) +
-            std::to_string(n);
-        store.SetInt(progress, totalHiddenObjectsFound + 1);
+        store.SetInt(savedkeys::Progress(isWordLevel, n), totalHiddenObjectsFound + 1);
         store.Save();
     }
 }
@@ -558,8 +574,8 @@ void LevelManagerTrove::CheckNextArea() {
     if (holder->AreaUnlockedTill < static_cast<int>(holder->AreaCount()) - 1) {
         if (!relaxing && ui) SetActive(ui->NewAreaPanle, true);
         SetTouchInput(false);
-        store.SetInt(LatestUnlockedAreaKey(n), holder->AreaUnlockedTill + 1);
-        holder->AreaUnlockedTill = store.GetInt(LatestUnlockedAreaKey(n), holder->AreaUnlockedTill + 1);
+        store.SetInt(LatestUnlockedArea(n), holder->AreaUnlockedTill + 1);
+        holder->AreaUnlockedTill = store.GetInt(LatestUnlockedArea(n), holder->AreaUnlockedTill + 1);
         if (AreaWiseFindAbles* area = holder->Area(static_cast<size_t>(holder->AreaUnlockedTill)))
             area->SetFindables();
         RebuildActiveList();
@@ -569,13 +585,14 @@ void LevelManagerTrove::CheckNextArea() {
         gameStatus = GameStatus::NEXT;
         for (size_t i = 0; i < holder->AreaCount(); ++i)
             if (AreaWiseFindAbles* area = holder->Area(i)) area->DeletePrefOnComplete();
-        for (const std::string& key : PrefListForCollected) store.DeleteKey(key);
+        // Every counter of the level, whichever run of the game wrote it.
+        for (const std::string& key : CollectedKeysOf(*holder, GameMode::Regular, n)) store.DeleteKey(key);
         PrefListForCollected.clear();
-        store.DeleteKey(LatestUnlockedAreaKey(n));
-        store.SetInt(TotalFoundKey(n), 0);
+        store.DeleteKey(LatestUnlockedArea(n));
+        store.SetInt(TotalFound(n), 0);
         store.Save();
         SetCompEvent();
-        store.SetInt("Level" + std::to_string(n) + "Completed", 1);
+        store.SetInt(savedkeys::Completed(n), 1);
         store.Save();
         float delay = kCompleteDelay;
         if (relaxing) {
@@ -668,7 +685,7 @@ void LevelManagerTrove::check10thItem() {
     eng::Engine& engine = GetEngine();
     eng::SettingsStore& store = engine.Settings();
     const int n = play::LevelNumber(engine);
-    const std::string key = PlayerPrefKeys::CollectedObjectsCountEvent + "_" + std::to_string(n + 1);
+    const std::string key = savedkeys::CollectedObjectsCountEvent(n);
     count = CreateInt(store, key, 0) + 1;
     if (count % 10 == 0)
         svc::CurrentAnalytics().LogEvent("LVL" + std::to_string(n + 1) + "_" + std::to_string(count / 10) +

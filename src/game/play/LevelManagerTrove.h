@@ -72,7 +72,7 @@ class LevelManagerTrove final : public eng::Component {
     // Set by a find while the first level's tutorial has not been finished; the tutorial waits for it.
     bool FirstItemPicked = false;
     eng::Handle<eng::GameObject> clickprt;  // the last tap effect handed out
-    // The per-icon "Collected" keys touched in this level; deleted when it completes.
+    // The per-icon "Collected" keys of this level, one per kind of object in any of its areas.
     std::vector<std::string> PrefListForCollected;
     eng::Handle<Env_ObjectToFind> awain;  // what ObjForHint answers when nothing is left
     // Where the feedback of the last tap shows, SCREEN pixels (set by OnInputClick).
@@ -154,7 +154,12 @@ class LevelManagerTrove final : public eng::Component {
   private:
     eng::Routine SetupLevelAfter(float seconds);
     eng::Routine BannerAfter(float seconds);
-    eng::Routine After(float seconds, std::function<void()> then);
+    // The newest area's threshold is reached: the next area opens (a relaxing level waits 2 s,
+    // for as long as that level stays).
+    void ThresholdReached();
+    eng::Routine OpenAreaAfter(float seconds, eng::Handle<AreaHolder> level);
+    [[nodiscard]] static std::vector<std::string> CollectedKeysOf(const AreaHolder& holder, GameMode mode,
+                                                                  int n);
     eng::Routine FirstLevelTutorial();
     eng::Routine ChestTutorial();
     eng::Routine CompassTutorial();
@@ -169,6 +174,7 @@ class LevelManagerTrove final : public eng::Component {
     eng::RoutineHandle setup_;
     eng::RoutineHandle tutorial_;
     eng::RoutineHandle chest_;
+    eng::RoutineHandle areaOpening_;
     eng::TweenRef move_;
     eng::Handle<eng::TouchCamera> boundTo_;
     uint64_t tapId_ = 0, pickId_ = 0, areaButtonId_ = 0;

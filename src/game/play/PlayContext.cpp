@@ -4,12 +4,10 @@
 #include "engine/prefs/SettingsStore.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
-#include "game/core/GamePlayerPrefKeys.h"
-#include "game/core/PlayerPrefKeys.h"
+#include "game/core/SavedKeys.h"
 #include "game/economy/GameCurrencyHandler.h"
 #include "game/modes/WordLevelData.h"
 #include "game/play/LevelManagerTrove.h"
-#include "game/play/UIManagerTrove.h"
 
 namespace trove::play {
 
@@ -35,8 +33,8 @@ bool TutorialPlayed(eng::Engine& engine) {
 }
 
 bool RelaxingLevel() {
-    const UIManagerTrove* ui = UIManagerTrove::instance;
-    return ui && ui->isRelaxingLevel && ui->isRelaxingLevel();
+    const LevelManagerTrove* run = LevelManagerTrove::instance;
+    return run && run->checkForRelaxingLevel();
 }
 
 void AddCoins(eng::Engine& engine, int amount) {

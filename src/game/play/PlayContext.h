@@ -21,7 +21,7 @@ namespace trove::play {
 [[nodiscard]] GameMode CurrentMode();
 // "TutorialPlayed" is non-zero.
 [[nodiscard]] bool TutorialPlayed(eng::Engine& engine);
-// The level being played is a relaxing one (asked of the level play through UIManagerTrove).
+// The level being played is a relaxing one, as the level itself says.
 [[nodiscard]] bool RelaxingLevel();
 // Pays `amount` coins through the currency handler, or straight into the saved balance without one.
 void AddCoins(eng::Engine& engine, int amount);

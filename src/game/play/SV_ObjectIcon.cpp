@@ -20,13 +20,6 @@ void Show(const eng::Handle<eng::GameObject>& object, bool on) {
 
 }  // namespace
 
-std::string CollectedKey(int level, std::string_view iconName) {
-    std::string key = "Level: " + std::to_string(level) + " : ";
-    key += iconName;
-    key += "Collected";
-    return key;
-}
-
 void SV_ObjectIcon::Awake() {
     objRectTransform = GetGameObject().GetComponent<eng::ui::RectTransform>();
 }
@@ -42,7 +35,8 @@ const std::string& SV_ObjectIcon::IconName() const {
 
 int SV_ObjectIcon::CollectedCount() const {
     eng::Engine& engine = GetEngine();
-    return engine.Settings().GetInt(CollectedKey(play::LevelNumber(engine), IconName()), 0);
+    return engine.Settings().GetInt(CollectedKey(play::CurrentMode(), play::LevelNumber(engine), IconName()),
+                                    0);
 }
 
 void SV_ObjectIcon::setIconProperties(const std::string& IconName, eng::Sprite IconSpr) {
@@ -54,7 +48,7 @@ void SV_ObjectIcon::setIconProperties(const std::string& IconName, eng::Sprite I
     Show(textParent, !play::RelaxingLevel());
     if (play::CurrentMode() != GameMode::CH_Special) {
         eng::Engine& engine = GetEngine();
-        const std::string key = CollectedKey(play::LevelNumber(engine), IconName);
+        const std::string key = CollectedKey(play::CurrentMode(), play::LevelNumber(engine), IconName);
         if (!engine.Settings().HasKey(key)) engine.Settings().SetInt(key, 0);
     }
     if (eng::ui::Image* image = childImg.Resolve()) image->sprite = std::move(IconSpr);

@@ -5,6 +5,7 @@
 #include "engine/Routine.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/PointerHandler.h"
+#include "game/core/SavedKeys.h"
 
 #include <string>
 #include <string_view>
@@ -19,10 +20,6 @@ class Text;
 }  // namespace eng
 
 namespace trove {
-
-// "Level: " + level + " : " + icon name + "Collected": how many objects of that kind the player
-// found in the level.
-[[nodiscard]] std::string CollectedKey(int level, std::string_view iconName);
 
 // One cell of the in-level icon list: the picture of a kind of hidden object, how many of them were
 // found out of how many there are in the open areas, and a tick once all are. The cell's object

@@ -122,6 +122,11 @@ void UIManagerTrove::PopulateHiddenObjectIcons(const std::vector<eng::GameObject
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             eng::GameObject* child = *it;
             child->SetActive(false);
+            // A cell under a hidden list gets no disable call, so its total is cleared here.
+            if (auto* icon = child->GetComponent<SV_ObjectIcon>()) {
+                icon->TotalObjects = 0;
+                icon->setBackFalse();
+            }
             if (poolParent) child->SetParent(poolParent);
             child->SetName(kReturnedName);
         }

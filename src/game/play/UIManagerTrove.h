@@ -165,8 +165,6 @@ class UIManagerTrove final : public eng::Component {
     eng::Handle<eng::ui::Text> Ch_TimerTextSide;
 
     // --- Wiring of our own -----------------------------------------------------------------------
-    // The level play answers whether the level is a relaxing one (empty: it is not).
-    std::function<bool()> isRelaxingLevel;
     // Texts kept in step with the saved level number and coin balance.
     eng::Handle<eng::ui::Text> levelNumberText;
     eng::Handle<eng::ui::Text> coinText;

@@ -1,0 +1,116 @@
+#pragma once
+
+// The whole saved format of the game in one place: every fixed key and every function that builds
+// a key from a number or a name. Saves on players' phones are read with these strings, so none
+// of them may change, odd spellings included; a new family of keys gets a new builder here.
+
+#include "game/core/GameState.h"
+
+#include <string>
+#include <string_view>
+
+namespace trove {
+
+// --- Fixed keys and stems ------------------------------------------------------------------------
+
+// The progress accessor (GameData).
+struct GamePlayerPrefKeys {
+    // Followed by the version number: "GameVersion1" marks that the first-run defaults were written.
+    static inline const std::string GameVersion = "GameVersion";
+    static inline const std::string Coins = "Coins";
+    static inline const std::string Level = "Level";
+    static inline const std::string LevelsIndex = "LevelsIndex";
+    static inline const std::string LevelsRandomizationOrder = "LevelsRandomizationOrder";
+    static inline const std::string LevelAttemptRate = "LevelAttemptRate";
+};
+
+// Keys shared across the game. Stems ending in "_" (or followed by a number) get a level number
+// appended; the builders below do that.
+struct PlayerPrefKeys {
+    static inline const std::string Consent = "Consents";
+    static inline const std::string Sound = "Sound";
+    static inline const std::string Vibrate = "Vibrate";
+    static inline const std::string ConsentGrantValue = "ConsentGrantValue";
+    static inline const std::string FirstAppOpen = "FirstAppOpen";
+    static inline const std::string magnifier = "MAGNIFIER";
+    static inline const std::string compass = "COMPASS";
+    static inline const std::string timer = "TIMER";
+    static inline const std::string removeAds = "RemoveAds";
+    // Used without a suffix.
+    static inline const std::string levelUnlocked = "Level_Unlocked_";
+    static inline const std::string WordLevelUnlocked = "WordLevelUnlocked_";
+    static inline const std::string levelProgress = "Level_Progress_";
+    static inline const std::string WordLevelProgress = "WordLevelProgress_";
+    static inline const std::string levelProgressTotal = "Level_Progress_Total_";
+    // No separator before the level number.
+    static inline const std::string WordLevelProgressTotal = "WordLevelProgressTotal";
+    static inline const std::string CompassTutorail = "CompassTutorialPlayed";
+    // Followed by "_" and the level number plus one.
+    static inline const std::string CollectedObjectsCountEvent = "CollectedObjectsCountEvent";
+    static inline const std::string ItemCoutForFirstAd = "ItemCoutForFirstAd";
+    static inline const std::string Ch_Hard_MaxPlayed = "Ch_Hard_MaxPlayed";
+    static inline const std::string Ch_Sp_MaxPlayed = "Ch_Sp_MaxPlayed";
+    static inline const std::string LevelOrderPrefs = "LevelOrderPrefs";
+};
+
+// Keys that start-up reads before any table above is in play.
+struct LaunchPrefKeys {
+    // 1 once the first level's tutorial has been finished; until then every launch starts afresh.
+    static inline const std::string TutorialPlayed = "TutorialPlayed";
+    // First-time marker, written after the first-run wipe.
+    static inline const std::string FT = "FT";
+};
+
+// The home screen's first-time flags, and the keys its dots read that other parts write.
+struct DotSystemKeys {
+    // 1 once the special challenge list was shown after the first regular level was completed.
+    static inline const std::string istTimeOpened = "istTimeOpened";
+    static inline const std::string HardOpened = "HardOpened";
+    static inline const std::string FirstTimeForWordLevel = "1stTimeForWordLevel";
+    // Written by the level run when regular level 0 is completed (CompletedKey(0)).
+    static inline const std::string Level0Completed = "Level0Completed";
+    // The daily missions' claimed and completed counts.
+    static inline const std::string TotalClaimed = "TotalClaimed";
+    static inline const std::string TotalCompleted = "TotalCompleted";
+    // The daily shop's free-gift flag: "Claimed" followed by the slot, 0.
+    static inline const std::string FreeGiftClaimed = "Claimed0";
+};
+
+// --- Keys built from a number or a name ----------------------------------------------------------
+// `n` is the saved level number ("Level"), 0-based.
+
+namespace savedkeys {
+
+// "GameVersion" + version.
+[[nodiscard]] std::string GameVersion(int version);
+// "Level" + n + "LatestUnlockedArea": the newest open area of a level left half-way.
+[[nodiscard]] std::string LatestUnlockedArea(int n);
+// "Level_" + (n + 1) + "PickedItems": finds in that level, never reset.
+[[nodiscard]] std::string PickedItems(int n);
+// "totalHiddenObjectsFound Level " + n: the running found count of a regular level.
+[[nodiscard]] std::string TotalFound(int n);
+// "Level" + n + "Completed": 1 once that regular level was completed.
+[[nodiscard]] std::string Completed(int n);
+// "Level_Progress_" + n, or "WordLevelProgress_" + n for a word level.
+[[nodiscard]] std::string Progress(bool wordLevel, int n);
+// "Level_Progress_Total_" + n, or "WordLevelProgressTotal" + n for a word level.
+[[nodiscard]] std::string ProgressTotal(bool wordLevel, int n);
+// "CollectedObjectsCountEvent_" + (n + 1): counted finds, for the every-tenth-object event.
+[[nodiscard]] std::string CollectedObjectsCountEvent(int n);
+// The found flag of a hidden object: area group + "_" + object name + sibling index + "_IsTaken".
+[[nodiscard]] std::string Taken(std::string_view group, std::string_view object, int siblingIndex);
+
+// What a series of levels puts before its per-icon counters. Regular and word levels use none
+// (saves rely on that); the challenge series use the stem of their other keys ("Ch_Hard_",
+// "Ch_Sp_" as in "Ch_Hard_MaxPlayed"), so a hard level never shares a counter with the regular
+// level of the same number.
+[[nodiscard]] std::string_view SeriesStem(GameMode mode);
+
+}  // namespace savedkeys
+
+// The per-icon counter: series stem + "Level: " + n + " : " + icon name + "Collected", how many
+// objects of that kind the player found in the level. Without a mode, the regular series.
+[[nodiscard]] std::string CollectedKey(GameMode mode, int level, std::string_view iconName);
+[[nodiscard]] std::string CollectedKey(int level, std::string_view iconName);
+
+}  // namespace trove
