@@ -9,6 +9,8 @@ inline constexpr int kRevealSortingOrder = 70;
 inline constexpr int kMagnifierSortingOrder = 80;
 inline constexpr int kTutorialBgSortingOrder = 90;
 inline constexpr int kTutorialMaskSortingOrder = 91;
+// The tap effects of a find play over all of it, the tutorial overlay included.
+inline constexpr int kTapEffectSortingOrder = 100;
 
 // Texel density of the area covers (soft clouds, flat covers: they need little detail).
 inline constexpr float kRevealTexelsPerUnit = 12.f;

@@ -31,6 +31,7 @@
 #include "game/scenes/LevelHudParts.h"
 #include "game/scenes/OfferPanels.h"
 #include "game/scenes/PowerUpHud.h"
+#include "game/scenes/TapEffects.h"
 #include "game/shell/CurrencyAnimationHandler.h"
 #include "game/shell/ObjectPool.h"
 #include "game/shell/SafeAreaScript.h"
@@ -63,6 +64,10 @@ constexpr float kCellSpacing = 14.f;
 constexpr int kFlyingImages = 4;
 constexpr int kRisingCoins = 4;
 constexpr int kShowerCoins = 8;
+// Tap effects of each kind, and how long one stays out: a player taps at most a few finds a
+// second, and a tutorial find takes one of each kind.
+constexpr int kTapEffectsEach = 6;
+constexpr int kTapEffectSeconds = 1;
 
 const nlohmann::json& Section(const nlohmann::json& record, std::string_view name) {
     static const nlohmann::json kEmpty = nlohmann::json::object();
@@ -373,9 +378,17 @@ void PoolAndShower(Build& b, eng::GameObject& canvas, eng::GameObject& showerPar
     ObjectPool* pool = b.scene.FindObjectOfType<ObjectPool>(true);
     if (!pool) {
         pool = &b.scene.CreateObject("ObjectPool").AddComponent<ObjectPool>();
-        // The tap effects belong to the level's own scene content, which gives them their art.
-        pool->amountToPoolEach = 0;
+        pool->amountToPoolEach = kTapEffectsEach;
+        pool->deactivateObjectTimeInSeconds = kTapEffectSeconds;
     }
+    if (!pool->SwordHitObj) pool->SwordHitObj = SwordHitEffect();
+    if (!pool->PoofObj) pool->PoofObj = PoofEffect();
+    // Drawn while the scene loads, so the pool's copies find their pictures ready.
+    auto drawEffects = [&textures = b.scene.GetEngine().GetTextures()] { DrawTapEffectArt(textures); };
+    if (b.steps)
+        b.steps->push_back(drawEffects);
+    else
+        drawEffects();
     if (!pool->HiddenObj) pool->HiddenObj = IconCell();
     if (!pool->PoolContainer) pool->PoolContainer = &poolRoot;
     pool->amountOfPoolForHiddenObjects = static_cast<int>(kHiddenObjectIconPoolSize);

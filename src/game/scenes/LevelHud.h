@@ -51,9 +51,9 @@ struct LevelHudConfig {
 // compass and magnifier buttons, the miss marker, the info popup, the flying images and rising
 // coins, the new-area and appreciation panels, the level-complete and game-over dialogs, the
 // treasure box and the loading cover; and the scene components that drive them (UIManager,
-// LevelCompleteManager, GameOverManager, ItemsNameHandler, and an ObjectPool and a
-// CurrencyAnimationHandler unless the scene has them). Hooks them into the scene's GameManager
-// when there is one. With `steps`, the emoji are drawn during the load's steps.
+// LevelCompleteManager, GameOverManager, ItemsNameHandler, and an ObjectPool of icons and tap
+// effects and a CurrencyAnimationHandler unless the scene has them). Hooks them into the scene's
+// GameManager when there is one. With `steps`, the emoji are drawn during the load's steps.
 void BuildLevelHud(eng::Scene& scene, UIManagerTrove& ui, std::vector<eng::LoadStep>* steps = nullptr);
 
 }  // namespace trove
