@@ -1,15 +1,17 @@
 #include "game/shell/widgets/TapEffect.h"
 
-#include "engine/Engine.h"
 #include "engine/Transform.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/tween/TweenTargets.h"
-#include "engine/ui/Graphic.h"
 #include "engine/world/SpriteRenderer.h"
 
 #include <algorithm>
 
 namespace trove {
+
+namespace {
+float Progress(float seconds, float start, float length) {
+    return length > 0.f ? std::clamp((seconds - start) / length, 0.f, 1.f) : (seconds >= start ? 1.f : 0.f);
+}
+}  // namespace
 
 float TapEffect::Duration() const {
     float longest = 0.f;
@@ -18,35 +20,49 @@ float TapEffect::Duration() const {
     return longest;
 }
 
-void TapEffect::OnEnable() {
-    eng::TweenManager& tweens = GetEngine().Tweens();
-    for (const TapEffectPart& p : parts) {
+void TapEffect::Apply(float seconds) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const TapEffectPart& p = parts[i];
         eng::GameObject* o = p.object.Resolve();
         if (!o) continue;
-        // A copy handed out again starts from the beginning, whatever the last use left.
-        tweens.Kill(o->Id());
+        const float k = eng::ApplyEase(p.ease, Progress(seconds, 0.f, p.seconds));
         eng::Transform& t = o->GetTransform();
-        t.SetLocalPosition(p.from);
-        t.SetLocalRotation(p.rotation);
-        t.SetLocalScale(p.scaleFrom);
-        if (p.moveBy != glm::vec2{0.f, 0.f})
-            eng::tween::LocalMove(*o, p.from + p.moveBy, p.seconds).SetEase(p.ease);
-        if (p.spin != 0.f) eng::tween::Rotate(*o, t.Rotation() + p.spin, p.seconds).SetEase(p.ease);
-        if (p.scaleTo != p.scaleFrom) eng::tween::Scale(*o, p.scaleTo, p.seconds).SetEase(p.ease);
-        if (auto* sprite = o->GetComponent<eng::SpriteRenderer>()) {
-            sprite->SetAlpha(p.alpha);
-            eng::tween::Fade(*sprite, 0.f, p.fadeSeconds).SetDelay(p.fadeDelay).SetEase(eng::Ease::InQuad);
-        } else if (auto* graphic = o->GetComponent<eng::ui::Graphic>()) {
-            graphic->SetAlpha(p.alpha);
-            eng::tween::Fade(*graphic, 0.f, p.fadeSeconds).SetDelay(p.fadeDelay).SetEase(eng::Ease::InQuad);
-        }
+        t.SetLocalPosition(p.from + p.moveBy * k);
+        t.SetLocalRotation(p.rotation + p.spin * k);
+        t.SetLocalScale(p.scaleFrom + (p.scaleTo - p.scaleFrom) * k);
+        if (i < sprites_.size())
+            if (eng::SpriteRenderer* sprite = sprites_[i].Resolve()) {
+                const float gone =
+                    eng::ApplyEase(eng::Ease::InQuad, Progress(seconds, p.fadeDelay, p.fadeSeconds));
+                sprite->SetAlpha(p.alpha * (1.f - gone));
+            }
     }
 }
 
+void TapEffect::OnEnable() {
+    if (sprites_.size() != parts.size()) {
+        sprites_.clear();
+        sprites_.reserve(parts.size());
+        for (const TapEffectPart& p : parts) {
+            eng::GameObject* o = p.object.Resolve();
+            sprites_.emplace_back(o ? o->GetComponent<eng::SpriteRenderer>() : nullptr);
+        }
+    }
+    // A copy handed out again starts from the beginning, whatever the last use left.
+    play_.Kill();
+    Apply(0.f);
+    const float length = Duration();
+    const eng::Handle<TapEffect> self(this);
+    play_ = eng::tween::To(
+        self, [] { return 0.f; },
+        [self, length](float t) {
+            if (TapEffect* e = self.Resolve()) e->Apply(t * length);
+        },
+        1.f, length);
+}
+
 void TapEffect::OnDisable() {
-    eng::TweenManager& tweens = GetEngine().Tweens();
-    for (const TapEffectPart& p : parts)
-        if (const eng::GameObject* o = p.object.Resolve()) tweens.Kill(o->Id());
+    play_.Kill();
 }
 
 }  // namespace trove
