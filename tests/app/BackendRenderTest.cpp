@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 using eng::Color;
@@ -214,7 +216,8 @@ TEST(BackendHeadless, SavePngWritesAReadableFileAtEitherSize) {
     list.Add(Solid({0, 0, 540, 1920}, kRed));
     renderer->Submit(list);
 
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "trove_backend_png";
+    const auto dir =
+        std::filesystem::path(::testing::TempDir()) / ("trove_backend_png-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     struct Case {
         std::string file;

@@ -25,6 +25,8 @@
 #include <functional>
 #include <map>
 
+#include <unistd.h>
+
 namespace {
 
 using first_launch::FirstLaunchTest;
@@ -505,7 +507,8 @@ class EventsFile : public ::testing::TestWithParam<EventsFileCase> {
 
 TEST_P(EventsFile, KeepsWhatReadsAndLogsTheRest) {
     const EventsFileCase& c = GetParam();
-    const auto dir = std::filesystem::temp_directory_path() / ("trove-events-" + std::string(c.name));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("trove-events-" + std::to_string(::getpid()) + "-" + std::string(c.name));
     std::filesystem::create_directories(dir / "config");
     std::ofstream(dir / "config" / "events.json") << c.text;
     eng::MemorySettingsStore settings;
