@@ -26,7 +26,7 @@ bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> pa
     if (!scheduler || !child.Valid()) return false;
     auto h = child.Release();
     h.promise().scheduler = scheduler;
-    const uint64_t id = scheduler->Adopt(scheduler->OwnerOf(parent), h);
+    const uint64_t id = scheduler->AdoptChild(parent, h);
     parent.promise().wait = {WaitState::Kind::Child, 0.0, {}, id};
     return true;
 }
@@ -58,10 +58,13 @@ Routines::~Routines() {
         if (e->handle) e->handle.destroy();
 }
 
-uint64_t Routines::Adopt(Registry::Id owner, std::coroutine_handle<Routine::promise_type> h) {
+uint64_t Routines::Adopt(Registry::Id owner, uint64_t parent, std::string ownerName,
+                         std::coroutine_handle<Routine::promise_type> h) {
     auto e = std::make_unique<Entry>();
     e->id = nextId_++;
+    e->parent = parent;
     e->owner = owner;
+    e->ownerName = std::move(ownerName);
     e->handle = h;
     h.promise().scheduler = this;
     const size_t index = entries_.size();
@@ -70,10 +73,13 @@ uint64_t Routines::Adopt(Registry::Id owner, std::coroutine_handle<Routine::prom
     return entries_[index]->id;
 }
 
-Registry::Id Routines::OwnerOf(std::coroutine_handle<Routine::promise_type> h) const {
-    for (const auto& e : entries_)
-        if (e->handle == h) return e->owner;
-    return {};
+uint64_t Routines::AdoptChild(std::coroutine_handle<Routine::promise_type> parent,
+                              std::coroutine_handle<Routine::promise_type> child) {
+    const auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->handle == parent; });
+    if (it == entries_.end()) return Adopt({}, 0, {}, child);
+    const Entry& p = **it;
+    return Adopt(p.owner, p.id, p.ownerName, child);
 }
 
 RoutineHandle Routines::Start(Component& owner, Routine routine) {
@@ -83,16 +89,23 @@ RoutineHandle Routines::Start(Component& owner, Routine routine) {
                 owner.GetGameObject().Name());
         return {};
     }
-    auto h = routine.Release();
-    const size_t before = entries_.size();
-    const uint64_t id = Adopt(owner.Id(), h);
-    if (before < entries_.size()) entries_[before]->ownerName = owner.GetGameObject().Name();
-    return {id};
+    return {Adopt(owner.Id(), 0, owner.GetGameObject().Name(), routine.Release())};
+}
+
+void Routines::MarkStopped(uint64_t id) {
+    std::vector<uint64_t> stopping{id};
+    while (!stopping.empty()) {
+        const uint64_t next = stopping.back();
+        stopping.pop_back();
+        for (auto& e : entries_) {
+            if (e->id == next) e->stopped = true;
+            if (e->parent == next && !e->stopped) stopping.push_back(e->id);
+        }
+    }
 }
 
 void Routines::Stop(RoutineHandle handle) {
-    for (auto& e : entries_)
-        if (e->id == handle.id) e->stopped = true;
+    if (handle.id != 0) MarkStopped(handle.id);
     if (depth_ == 0) Collect();
 }
 

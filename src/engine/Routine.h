@@ -112,13 +112,15 @@ class Routines {
     [[nodiscard]] size_t Count() const { return entries_.size(); }
     [[nodiscard]] const Time& Clock() const { return time_; }
 
-    // Used by the awaiters.
-    uint64_t Adopt(Registry::Id owner, std::coroutine_handle<Routine::promise_type> h);
-    [[nodiscard]] Registry::Id OwnerOf(std::coroutine_handle<Routine::promise_type> h) const;
+    // Used by the awaiter of a routine: runs `child` as a sub-step of `parent`. The child shares the
+    // parent's owner and name and stops with it.
+    uint64_t AdoptChild(std::coroutine_handle<Routine::promise_type> parent,
+                        std::coroutine_handle<Routine::promise_type> child);
 
   private:
     struct Entry {
         uint64_t id = 0;
+        uint64_t parent = 0;  // the routine awaiting this one, 0 for a started one
         Registry::Id owner;
         std::coroutine_handle<Routine::promise_type> handle;
         bool stopped = false;
@@ -126,6 +128,10 @@ class Routines {
         bool done = false;
         std::string ownerName;
     };
+    uint64_t Adopt(Registry::Id owner, uint64_t parent, std::string ownerName,
+                   std::coroutine_handle<Routine::promise_type> h);
+    // Marks the routine and every sub-step it awaits, however deep, as stopped.
+    void MarkStopped(uint64_t id);
     bool Ready(Entry& e) const;
     void Resume(size_t index);
     [[nodiscard]] bool ChildFinished(uint64_t id) const;

@@ -1,7 +1,10 @@
 #include "TestEngine.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Routine.h"
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,28 @@ class Host : public Component {
             co_await NextFrame();
             log.push_back("tick");
         }
+    }
+    Routine Ticker(std::string tag) {
+        for (;;) {
+            co_await NextFrame();
+            log.push_back(tag + "@" + std::to_string(Frame()));
+        }
+    }
+    Routine AwaitsTicker() {
+        co_await Ticker("child");
+        log.push_back("parent-after");
+    }
+    Routine AwaitsAwaiter() {
+        co_await AwaitsTicker();
+        log.push_back("grandparent-after");
+    }
+    Routine Throws() {
+        co_await Wait(0.1f);
+        throw std::runtime_error("the card went missing");
+    }
+    Routine AwaitsThrower() {
+        co_await Throws();
+        log.push_back("parent-goes-on@" + std::to_string(Frame()));
     }
     Routine StopsItself(RoutineHandle* self) {
         co_await NextFrame();
@@ -127,4 +152,41 @@ TEST_F(RoutineTest, ARoutineMayStopItself) {
 TEST_F(RoutineTest, InactiveOwnerCannotStartRoutines) {
     host->GetGameObject().SetActive(false);
     EXPECT_FALSE(host->StartCoroutine(host->Forever()));
+}
+
+TEST_F(RoutineTest, StoppingARoutineStopsTheSubStepsItAwaits) {
+    struct Case {
+        const char* what;
+        Routine (Host::*make)();
+    } cases[] = {
+        {"a child", &Host::AwaitsTicker},
+        {"a grandchild", &Host::AwaitsAwaiter},
+    };
+    for (const auto& c : cases) {
+        host->log.clear();
+        auto other = host->StartCoroutine(host->Ticker("other"));
+        auto h = host->StartCoroutine((host->*c.make)());
+        t.Frames(2);
+        EXPECT_EQ(host->log.size(), 4u) << c.what;
+        host->StopCoroutine(h);
+        const auto at = [&](int later) { return "other@" + std::to_string(host->Frame() + later); };
+        const std::vector<std::string> expected{at(1), at(2), at(3)};
+        t.Frames(3);
+        const std::vector<std::string> late(host->log.begin() + 4, host->log.end());
+        EXPECT_EQ(late, expected) << c.what
+                                  << " keeps ticking after its parent stopped, or the stop reached too far";
+        host->StopCoroutine(other);
+        EXPECT_EQ(t.engine->GetRoutines().Count(), 0u) << c.what;
+    }
+}
+
+TEST_F(RoutineTest, AFailingChildLogsItsOwnersNameAndItsParentGoesOn) {
+    const size_t mark = logging::Capture().Count();
+    host->StartCoroutine(host->AwaitsThrower());
+    t.Frames(10);
+    bool named = false;
+    for (const auto& line : logging::Capture().LinesSince(mark))
+        named |= line.find("Routine on 'Host' failed: the card went missing") != std::string::npos;
+    EXPECT_TRUE(named);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"parent-goes-on@7"}));
 }
