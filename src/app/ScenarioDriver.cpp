@@ -4,73 +4,114 @@
 #include "app/StateDump.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/Handle.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
-#include "engine/prefs/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/world/Camera.h"
 #include "engine/world/TouchCamera.h"
 #include "engine/world/WorldSystem.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <tuple>
 
 namespace app {
 
 namespace {
 
 constexpr const char* kHiddenTag = "HidddenObject";
+// The tab that folds the hidden-object list down out of the way.
+constexpr const char* kListFoldButton = "SVDownBtn";
+// A tap this close to the screen's edge may miss; objects are brought farther in.
+constexpr float kEdge = 20.f;
+// Moves of the view tried for one object before the next one of the name is tried.
+constexpr int kMovesPerObject = 8;
+constexpr int kMaxMoves = 24;
+constexpr float kMaxDragStep = 800.f;
 
-bool ParseFloat(const std::string& s, float& out) {
-    char* end = nullptr;
-    out = std::strtof(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && std::isfinite(out);
-}
-
-bool ParseInt(const std::string& s, long long& out) {
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
-}
-
-template <typename T>
-bool Compare(const T& a, const std::string& op, const T& b) {
-    if (op == "==") return a == b;
-    if (op == "!=") return a != b;
-    if (op == "<") return a < b;
-    if (op == "<=") return a <= b;
-    if (op == ">") return a > b;
-    if (op == ">=") return a >= b;
-    return false;
+bool OnScreen(glm::vec2 p, glm::vec2 size) {
+    return p.x > kEdge && p.y > kEdge && p.x < size.x - kEdge && p.y < size.y - kEdge;
 }
 
-bool ValidOp(const std::string& op) {
-    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
+eng::TouchCamera* TouchCameraOf(eng::Engine& engine) {
+    eng::Camera* cam = engine.World().MainCamera();
+    return cam ? cam->GetGameObject().GetComponent<eng::TouchCamera>() : nullptr;
 }
 
-ScenarioDriver::Outcome Usage(std::string m) {
-    return {ScenarioDriver::Status::Usage, std::move(m), {}};
-}
-ScenarioDriver::Outcome Fail(std::string m) {
-    return {ScenarioDriver::Status::Failed, std::move(m), {}};
-}
-ScenarioDriver::Outcome Ok() {
-    return {};
+// Where a tap lands on the object now: a point of its rectangle, on screen and clear of the UI,
+// whose ray meets the object before anything else (a neighbour may overlap its middle).
+std::optional<glm::vec2> TapPointOf(eng::Engine& engine, eng::GameObject& object) {
+    const auto rect = ScreenRectOf(engine, object);
+    if (!rect) return std::nullopt;
+    const glm::vec2 size(engine.ReferenceSize());
+    const glm::vec2 c = rect->Center();
+    const glm::vec2 span{rect->w * 0.25f, rect->h * 0.25f};
+    for (glm::vec2 f : {glm::vec2{0, 0}, glm::vec2{-1, 0}, glm::vec2{1, 0}, glm::vec2{0, -1}, glm::vec2{0, 1},
+                        glm::vec2{-1, -1}, glm::vec2{1, -1}, glm::vec2{-1, 1}, glm::vec2{1, 1}}) {
+        const glm::vec2 p = c + f * span;
+        if (OnScreen(p, size) && !engine.Ui().IsOverUi(p) && engine.World().Raycast(p) == &object) return p;
+    }
+    return std::nullopt;
 }
 
-std::string JsonScalar(const nlohmann::json& j) {
-    return j.is_string() ? j.get<std::string>() : j.dump();
+struct Candidate {
+    eng::GameObject* object = nullptr;
+    bool findable = false;
+    std::optional<glm::vec2> tapAt;
+    bool onScreen = false;
+    float distance = 0.f;  // from the middle of the view
+    bool sized = false;
+};
+
+// The world objects the query names, the best to tap first: findable before anything else, then
+// one that can be tapped where it stands, then one on screen, then the nearest.
+std::vector<Candidate> Candidates(eng::Engine& engine, const std::string& query,
+                                  const std::vector<eng::Handle<eng::GameObject>>& givenUp) {
+    const glm::vec2 size(engine.ReferenceSize());
+    const glm::vec2 middle = size * 0.5f;
+    std::vector<Candidate> out;
+    for (eng::GameObject* o : FindObjects(engine, query, true)) {
+        if (IsUiObject(*o)) continue;
+        if (std::any_of(givenUp.begin(), givenUp.end(), [&](const auto& h) { return h.Resolve() == o; }))
+            continue;
+        Candidate c;
+        c.object = o;
+        c.findable = o->CompareTag(kHiddenTag);
+        if (const auto rect = ScreenRectOf(engine, *o)) {
+            c.sized = true;
+            c.onScreen = OnScreen(rect->Center(), size);
+            c.distance = glm::distance(rect->Center(), middle);
+            c.tapAt = TapPointOf(engine, *o);
+        }
+        out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {
+        const auto key = [](const Candidate& c) {
+            return std::tuple(!c.findable, !c.tapAt, !c.sized, !c.onScreen, c.tapAt ? 0.f : c.distance);
+        };
+        return key(a) < key(b);
+    });
+    return out;
 }
 
 }  // namespace
+
+ScenarioDriver::ScenarioDriver(ScenarioHost& host) : host_(host) {
+    RegisterBaseCommands(*this);
+    commands_.Add("help", "help", "list every command with its usage", [this](const CommandLine& c) {
+        if (c.Count() != 0) return c.UsageError();
+        return CommandOk(interactive_ ? commands_.HelpJson().dump() : commands_.HelpText());
+    });
+}
 
 std::vector<std::string> Tokenize(const std::string& line, std::string* restAfterFirst) {
     std::vector<std::string> out;
@@ -160,52 +201,113 @@ glm::vec2 ScenarioDriver::FreeDragStart() const {
     return centre;
 }
 
+void ScenarioDriver::SettleCamera() {
+    for (int i = 0; i < 120; ++i) {
+        const eng::TouchCamera* touch = TouchCameraOf(host_.Engine());
+        if (!touch || !touch->IsMoving()) break;
+        Frames(1);
+    }
+}
+
+void ScenarioDriver::Zoom(float factor, glm::vec2 about) {
+    eng::Engine& engine = host_.Engine();
+    const glm::vec2 size(engine.ReferenceSize());
+    // Two fingers about a point of the scene near `about`; both must land on the scene, not the UI.
+    constexpr float kSpread = 420.f;
+    glm::vec2 centre = glm::clamp(about, glm::vec2(kSpread * 0.5f + kEdge, 200.f),
+                                  glm::vec2(size.x - kSpread * 0.5f - kEdge, size.y - 200.f));
+    const auto clear = [&](glm::vec2 c) {
+        const glm::vec2 half(kSpread * 0.5f, 0.f);
+        return !engine.Ui().IsOverUi(c - half) && !engine.Ui().IsOverUi(c + half);
+    };
+    if (!clear(centre)) centre = FreeDragStart();
+    Pinch(centre, kSpread, kSpread / factor, 0.3f);
+    SettleCamera();
+}
+
+bool ScenarioDriver::FoldListOver(glm::vec2 at) {
+    eng::Engine& engine = host_.Engine();
+    eng::GameObject* fold = FindObject(engine, kListFoldButton, true, true);
+    const eng::GameObject* cover = engine.Ui().HitTest(at);
+    if (!fold || !cover || !fold->Parent()) return false;
+    const eng::GameObject& list = *fold->Parent();
+    if (cover != &list && !cover->IsChildOf(list)) return false;
+    const auto r = ScreenRectOf(engine, *fold);
+    if (!r) return false;
+    Tap(r->Center());
+    Frames(30);  // the list slides down
+    return true;
+}
+
+bool ScenarioDriver::BringTowardsView(eng::GameObject& object) {
+    eng::Engine& engine = host_.Engine();
+    const glm::vec2 size(engine.ReferenceSize());
+    const auto rect = ScreenRectOf(engine, object);
+    const eng::Camera* cam = engine.World().MainCamera();
+    if (!rect || !cam) return false;
+    const glm::vec2 c = rect->Center();
+    const glm::vec2 goal{size.x * 0.5f, size.y * 0.42f};
+    const glm::vec2 camBefore = cam->GetTransform().Position();
+    const float zoomBefore = cam->orthographicSize;
+    const auto viewMoved = [&] {
+        const eng::Camera* now = engine.World().MainCamera();
+        return now && (glm::distance(now->GetTransform().Position(), camBefore) > 1e-3f ||
+                       std::fabs(now->orthographicSize - zoomBefore) > 1e-3f);
+    };
+
+    // Drag the scene so the object comes to the middle, as a person would.
+    glm::vec2 delta = goal - c;
+    if (glm::length(delta) > kMaxDragStep) delta *= kMaxDragStep / glm::length(delta);
+    if (glm::length(delta) > 40.f) {
+        const glm::vec2 start = FreeDragStart();
+        Drag(start, start + delta, 0.25f);
+        SettleCamera();
+        if (viewMoved()) return true;
+    }
+    // The view would not go there (the edge of the scene): the list may be what hides it.
+    if (OnScreen(c, size) && engine.Ui().IsOverUi(c) && FoldListOver(c)) return true;
+    // In the middle, clear of the UI, and still the tap meets another object: come closer so that
+    // the two part. Otherwise step back to see more of the scene.
+    const bool covered =
+        OnScreen(c, size) && !engine.Ui().IsOverUi(c) && engine.World().Raycast(c) != &object;
+    Zoom(covered ? 0.7f : 1.5f, c);
+    return viewMoved();
+}
+
 bool ScenarioDriver::TapObject(const std::string& name, std::string& why) {
     eng::Engine& engine = host_.Engine();
-    auto find = [&]() -> eng::GameObject* {
-        eng::GameObject* any = nullptr;
-        eng::GameObject* tagged = nullptr;
-        for (eng::Scene* scene : engine.Scenes().LoadedScenes())
-            scene->ForEachObject([&](eng::GameObject& o) {
-                if (o.Name() != name || !o.ActiveInHierarchy() || IsUiObject(o)) return;
-                if (!any) any = &o;
-                if (!tagged && o.CompareTag(kHiddenTag)) tagged = &o;
-            });
-        return tagged ? tagged : any;
-    };
-    const auto size = glm::vec2(engine.ReferenceSize());
-    for (int attempt = 0; attempt < 12; ++attempt) {
-        eng::GameObject* obj = find();
-        if (!obj) {
-            why = "no active world object named '" + name + "'";
-            return false;
-        }
-        auto rect = ScreenRectOf(engine, *obj);
-        if (!rect) {
-            why = "'" + name + "' has no size on screen";
-            return false;
-        }
-        const glm::vec2 c = rect->Center();
-        const bool onScreen = c.x > 20 && c.y > 20 && c.x < size.x - 20 && c.y < size.y - 20;
-        if (onScreen && !engine.Ui().IsOverUi(c) && engine.World().Raycast(c) == obj) {
-            Tap(c);
+    std::vector<eng::Handle<eng::GameObject>> givenUp;
+    eng::GameObject* target = nullptr;
+    int movesOnTarget = 0;
+    bool anySized = false;
+    for (int move = 0; move <= kMaxMoves; ++move) {
+        const std::vector<Candidate> candidates = Candidates(engine, name, givenUp);
+        if (candidates.empty()) break;
+        const Candidate& best = candidates.front();
+        if (best.tapAt) {
+            Tap(*best.tapAt);
             return true;
         }
-        // Move the view as a person would: drag the scene so the object comes to the middle.
-        const glm::vec2 start = FreeDragStart();
-        glm::vec2 delta = glm::vec2(size.x * 0.5f, size.y * 0.42f) - c;
-        const float maxStep = 800.f;
-        if (glm::length(delta) > maxStep) delta *= maxStep / glm::length(delta);
-        if (glm::length(delta) < 1.f) delta = {0.f, 60.f};  // under the UI or covered: nudge it
-        Drag(start, start + delta, 0.25f);
-        for (int i = 0; i < 120; ++i) {
-            auto* cam = engine.World().MainCamera();
-            auto* touch = cam ? cam->GetGameObject().GetComponent<eng::TouchCamera>() : nullptr;
-            if (!touch || !touch->IsMoving()) break;
-            Frames(1);
+        anySized |= best.sized;
+        if (!best.sized) {
+            givenUp.emplace_back(best.object);
+            continue;
         }
+        if (best.object != target) {
+            target = best.object;
+            movesOnTarget = 0;
+        }
+        if (move == kMaxMoves) break;
+        if (++movesOnTarget > kMovesPerObject || !BringTowardsView(*best.object))
+            givenUp.emplace_back(best.object);
     }
-    why = "cannot bring '" + name + "' into view";
+    if (givenUp.empty() && !target) {
+        why = "no active world object named '" + name + "'";
+    } else if (!anySized) {
+        why = "'" + name + "' has no size on screen";
+    } else {
+        why = "cannot bring '" + name + "' into view";
+    }
     return false;
 }
 
@@ -223,268 +325,13 @@ ScenarioDriver::Outcome ScenarioDriver::Execute(const std::string& raw) {
         }
     }
     std::string rest;
-    auto args = Tokenize(line, &rest);
-    if (args.empty()) return Ok();
+    auto words = Tokenize(line, &rest);
+    if (words.empty()) return CommandOk();
     try {
-        return Run(args, rest);
+        return commands_.Run(std::move(words), std::move(rest));
     } catch (const std::exception& e) {
-        return Fail(std::string("error: ") + e.what());
+        return CommandFailed(std::string("error: ") + e.what());
     }
-}
-
-ScenarioDriver::Outcome ScenarioDriver::Run(const std::vector<std::string>& a, const std::string& rest) {
-    eng::Engine& engine = host_.Engine();
-    const std::string& cmd = a[0];
-    auto need = [&](size_t n) { return a.size() == n + 1; };
-    auto num = [&](size_t i, float& v) { return i < a.size() && ParseFloat(a[i], v); };
-
-    if (cmd == "advance") {
-        float s;
-        if (!need(1) || !num(1, s) || s < 0) return Usage("usage: advance SECONDS");
-        Frames(static_cast<int>(std::lround(s / kFixedStep)));
-        return Ok();
-    }
-    if (cmd == "frames") {
-        long long n;
-        if (!need(1) || !ParseInt(a[1], n) || n < 0) return Usage("usage: frames N");
-        Frames(static_cast<int>(n));
-        return Ok();
-    }
-    if (cmd == "tap") {
-        float x, y;
-        if (!need(2) || !num(1, x) || !num(2, y)) return Usage("usage: tap X Y");
-        Tap({x, y});
-        return Ok();
-    }
-    if (cmd == "drag") {
-        float x1, y1, x2, y2, s;
-        if (!need(5) || !num(1, x1) || !num(2, y1) || !num(3, x2) || !num(4, y2) || !num(5, s) || s < 0)
-            return Usage("usage: drag X1 Y1 X2 Y2 SECONDS");
-        Drag({x1, y1}, {x2, y2}, s);
-        return Ok();
-    }
-    if (cmd == "pinch") {
-        float x, y, from, to, s;
-        if (!need(5) || !num(1, x) || !num(2, y) || !num(3, from) || !num(4, to) || !num(5, s) || s < 0)
-            return Usage("usage: pinch X Y FROM TO SECONDS");
-        Pinch({x, y}, from, to, s);
-        return Ok();
-    }
-    if (cmd == "wheel") {
-        float x, y, d;
-        if (!need(3) || !num(1, x) || !num(2, y) || !num(3, d)) return Usage("usage: wheel X Y DELTA");
-        engine.GetInput().Push(eng::WheelEvent{{x, y}, d});
-        Frames(1);
-        return Ok();
-    }
-    if (cmd == "key") {
-        if (!need(1)) return Usage("usage: key NAME");
-        engine.GetInput().Push(eng::KeyEvent{a[1]});
-        Frames(1);
-        return Ok();
-    }
-    if (cmd == "tap-object") {
-        if (a.size() < 2) return Usage("usage: tap-object NAME");
-        std::string why;
-        const std::string name = a.size() == 2 ? a[1] : rest;
-        if (!TapObject(name, why)) return Fail(why);
-        return Ok();
-    }
-    if (cmd == "tap-ui") {
-        if (a.size() < 2) return Usage("usage: tap-ui NAME");
-        const std::string name = a.size() == 2 ? a[1] : rest;
-        eng::GameObject* o = FindObject(engine, name, true, true);
-        if (!o) return Fail("no active UI element '" + name + "'");
-        auto r = ScreenRectOf(engine, *o);
-        if (!r) return Fail("'" + name + "' has no rectangle");
-        Tap(r->Center());
-        return Ok();
-    }
-    if (cmd == "focus") {
-        if (!need(1) || (a[1] != "lost" && a[1] != "gained")) return Usage("usage: focus lost|gained");
-        host_.SetFocus(a[1] == "gained");
-        Frames(1);
-        return Ok();
-    }
-    if (cmd == "network") {
-        if (!need(1) || (a[1] != "off" && a[1] != "on")) return Usage("usage: network off|on");
-        host_.SetNetwork(a[1] == "on");
-        return Ok();
-    }
-    if (cmd == "clock") {
-        if (need(2) && a[1] == "set") {
-            int64_t t;
-            if (!eng::ParseIso8601(a[2], t)) return Usage("clock set: not an ISO-8601 time: " + a[2]);
-            host_.SetClock(t);
-            return Ok();
-        }
-        float s;
-        if (need(2) && a[1] == "advance" && num(2, s)) {
-            host_.AdvanceClock(s);
-            return Ok();
-        }
-        return Usage("usage: clock set ISO-8601 | clock advance SECONDS");
-    }
-    if (cmd == "relaunch") {
-        if (!need(0)) return Usage("usage: relaunch");
-        std::string err;
-        if (!host_.Relaunch(err)) return Fail("relaunch failed: " + err);
-        markLog_ = 0;
-        return Ok();
-    }
-    if (cmd == "pref-set") {
-        if (a.size() < 4) return Usage("usage: pref-set KEY int|float|string VALUE");
-        auto& st = engine.Settings();
-        const std::string& type = a[2];
-        // A string value may hold spaces: everything after the type word.
-        std::string value = a[3];
-        for (size_t i = 4; i < a.size(); ++i) value += " " + a[i];
-        if (type == "int") {
-            long long v;
-            if (!ParseInt(value, v) || v < INT32_MIN || v > INT32_MAX)
-                return Usage("pref-set: not an int: " + value);
-            st.SetInt(a[1], static_cast<int>(v));
-        } else if (type == "float") {
-            float v;
-            if (!ParseFloat(value, v)) return Usage("pref-set: not a float: " + value);
-            st.SetFloat(a[1], v);
-        } else if (type == "string") {
-            st.SetString(a[1], value);
-        } else {
-            return Usage("pref-set: TYPE is int, float or string");
-        }
-        st.Save();
-        return Ok();
-    }
-    if (cmd == "pref-delete") {
-        if (!need(1)) return Usage("usage: pref-delete KEY");
-        engine.Settings().DeleteKey(a[1]);
-        engine.Settings().Save();
-        return Ok();
-    }
-    if (cmd == "expect-pref") {
-        if (a.size() < 4 || !ValidOp(a[2]))
-            return Usage("usage: expect-pref KEY OP VALUE (OP: == != < <= > >=)");
-        std::string want = a[3];
-        for (size_t i = 4; i < a.size(); ++i) want += " " + a[i];
-        const auto all = engine.Settings().All();
-        auto it = std::find_if(all.begin(), all.end(), [&](const auto& e) { return e.key == a[1]; });
-        if (it == all.end()) return Fail("no saved key \"" + a[1] + "\"");
-        switch (it->type) {
-            case eng::PrefType::Int: {
-                long long w;
-                const int v = std::get<int>(it->value);
-                if (!ParseInt(want, w)) return Usage("expect-pref: \"" + a[1] + "\" is an int, not " + want);
-                if (!Compare<long long>(v, a[2], w)) return Fail("\"" + a[1] + "\" is " + std::to_string(v));
-                return Ok();
-            }
-            case eng::PrefType::Float: {
-                float w;
-                const float v = std::get<float>(it->value);
-                if (!ParseFloat(want, w))
-                    return Usage("expect-pref: \"" + a[1] + "\" is a float, not " + want);
-                const bool eq = std::fabs(v - w) <= 1e-4f * std::max(1.f, std::fabs(w));
-                const bool ok = a[2] == "==" ? eq : a[2] == "!=" ? !eq : Compare(v, a[2], w);
-                if (!ok) return Fail("\"" + a[1] + "\" is " + std::to_string(v));
-                return Ok();
-            }
-            case eng::PrefType::String: {
-                const auto& v = std::get<std::string>(it->value);
-                if (!Compare(v, a[2], want)) return Fail("\"" + a[1] + "\" is \"" + v + "\"");
-                return Ok();
-            }
-        }
-        return Ok();
-    }
-    if (cmd == "expect-no-pref") {
-        if (!need(1)) return Usage("usage: expect-no-pref KEY");
-        if (engine.Settings().HasKey(a[1])) return Fail("\"" + a[1] + "\" is saved");
-        return Ok();
-    }
-    if (cmd == "expect-active" || cmd == "expect-inactive") {
-        if (a.size() < 2) return Usage("usage: " + cmd + " NAME");
-        const std::string name = a.size() == 2 ? a[1] : rest;
-        eng::GameObject* active = FindObject(engine, name, true);
-        if (cmd == "expect-active") {
-            if (!active)
-                return Fail(FindObject(engine, name, false) ? "'" + name + "' is inactive"
-                                                            : "no object '" + name + "'");
-            return Ok();
-        }
-        if (active) return Fail("'" + name + "' is active");
-        return Ok();
-    }
-    if (cmd == "expect-text") {
-        if (a.size() < 3) return Usage("usage: expect-text NAME TEXT");
-        std::string want;
-        // The text is everything after the name (the name may be quoted).
-        std::string after;
-        Tokenize(rest, &after);
-        want = after;
-        if (want.size() >= 2 && want.front() == '"' && want.back() == '"')
-            want = want.substr(1, want.size() - 2);
-        eng::GameObject* o = FindObject(engine, a[1], true);
-        if (!o) return Fail("no active object '" + a[1] + "'");
-        auto text = TextOf(*o);
-        if (!text) {
-            // The label may sit on a child (a button's caption).
-            for (eng::GameObject* c : o->Children())
-                if ((text = TextOf(*c))) break;
-        }
-        if (!text) return Fail("'" + a[1] + "' shows no text");
-        if (*text != want) return Fail("'" + a[1] + "' shows \"" + *text + "\"");
-        return Ok();
-    }
-    if (cmd == "expect-scene") {
-        if (!need(1)) return Usage("usage: expect-scene NAME");
-        eng::Scene* s = engine.Scenes().ActiveScene();
-        const std::string now = s ? s->Name() : "(none)";
-        if (now != a[1]) return Fail("active scene is \"" + now + "\"");
-        return Ok();
-    }
-    if (cmd == "expect-state") {
-        if (!need(2)) return Usage("usage: expect-state FIELD VALUE");
-        const auto state = host_.State();
-        if (!state.contains(a[1]))
-            return Usage("expect-state: no field '" + a[1] + "' (gamestate, gamemode, level, timescale)");
-        const auto& v = state[a[1]];
-        const std::string got = JsonScalar(v);
-        float fw, fg;
-        const bool numeric = v.is_number() && ParseFloat(a[2], fw) && ParseFloat(got, fg);
-        if (got == a[2] || (numeric && std::fabs(fw - fg) < 1e-4f)) return Ok();
-        if (state.contains(a[1] + "_value") && JsonScalar(state[a[1] + "_value"]) == a[2]) return Ok();
-        return Fail(a[1] + " is " + got);
-    }
-    if (cmd == "expect-event" || cmd == "expect-no-event") {
-        return Fail(cmd + ": this build records no analytics events yet");
-    }
-    if (cmd == "expect-log") {
-        if (a.size() < 2) return Usage("usage: expect-log TEXT");
-        for (const auto& l : eng::logging::Capture().LinesSince(markLog_))
-            if (l.find(rest) != std::string::npos) return Ok();
-        return Fail("no log line containing \"" + rest + "\"");
-    }
-    if (cmd == "mark") {
-        if (!need(0)) return Usage("usage: mark");
-        markLog_ = eng::logging::Capture().Count();
-        return Ok();
-    }
-    if (cmd == "screenshot") {
-        if (!need(1)) return Usage("usage: screenshot FILE");
-        std::string err;
-        if (!host_.Screenshot(a[1], err)) return Fail("screenshot failed: " + err);
-        return Ok();
-    }
-    if (cmd == "dump") {
-        if (!need(1)) return Usage("usage: dump FILE");
-        const auto j = DumpState(host_, 0);
-        if (a[1] == "-") return {Status::Ok, {}, j.dump()};
-        std::ofstream f(a[1]);
-        if (!f) return Fail("cannot write " + a[1]);
-        f << j.dump(2) << "\n";
-        return Ok();
-    }
-    return Usage("unknown command '" + cmd + "'");
 }
 
 int ScenarioDriver::RunFile(const std::string& path, std::ostream& out, std::ostream& err) {
@@ -510,6 +357,7 @@ int ScenarioDriver::RunFile(const std::string& path, std::ostream& out, std::ost
 }
 
 int ScenarioDriver::RunInteractive(std::istream& in, std::ostream& out) {
+    interactive_ = true;
     std::string line;
     while (std::getline(in, line)) {
         const Outcome o = Execute(line);
@@ -519,6 +367,7 @@ int ScenarioDriver::RunInteractive(std::istream& in, std::ostream& out) {
             out << "fail: " << o.message << std::endl;
         if (host_.QuitRequested()) break;
     }
+    interactive_ = false;
     return 0;
 }
 

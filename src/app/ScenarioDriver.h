@@ -1,26 +1,33 @@
 #pragma once
 
+#include "app/CommandTable.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
+namespace eng {
+class GameObject;
+}
+
 namespace app {
 
 class ScenarioHost;
 
-// Runs scenario scripts against a running game: one command a line, '#' starts a comment.
+// Runs scenario scripts against a running game: one command a line, '#' starts a comment. The
+// commands come from a table: the base ones (BaseCommands.cpp) and `help` are there from the
+// start; a layer with commands of its own adds them through Commands().
 class ScenarioDriver {
   public:
-    enum class Status { Ok, Failed, Usage };
-    struct Outcome {
-        Status status = Status::Ok;
-        std::string message;  // what was found instead, or what is wrong with the command
-        std::string payload;  // "dump -" answers with the JSON here
-    };
+    using Status = CommandOutcome::Status;
+    using Outcome = CommandOutcome;
 
-    explicit ScenarioDriver(ScenarioHost& host) : host_(host) {}
+    explicit ScenarioDriver(ScenarioHost& host);
+    // The commands hold on to their driver.
+    ScenarioDriver(const ScenarioDriver&) = delete;
+    ScenarioDriver& operator=(const ScenarioDriver&) = delete;
 
     // Runs a script file. Exit code: 0 all passed, 1 a failed expectation or command,
     // 2 a usage error (unknown command, bad arguments, unreadable file).
@@ -29,22 +36,43 @@ class ScenarioDriver {
     int RunInteractive(std::istream& in, std::ostream& out);
     Outcome Execute(const std::string& line);
 
+    [[nodiscard]] CommandTable& Commands() { return commands_; }
+    [[nodiscard]] ScenarioHost& Host() { return host_; }
+    // Answers go one line each (the conversation of `--script -`), not one a line per item.
+    [[nodiscard]] bool Interactive() const { return interactive_; }
+    // Where the window of `expect-log` starts: the first log line it looks at.
+    [[nodiscard]] size_t LogMark() const { return markLog_; }
+    void SetLogMark(size_t line) { markLog_ = line; }
+
     // Input as a person makes it, through the same path as the backend's events.
     void Tap(glm::vec2 at);
     void Drag(glm::vec2 from, glm::vec2 to, float seconds);
     void Pinch(glm::vec2 centre, float from, float to, float seconds);
     void Frames(int n);
-    // Brings a world object into view with drags and taps it. False (with a reason) when it cannot.
-    bool TapObject(const std::string& name, std::string& why);
+    // Taps a world object of that name or path, choosing one that can be found now: an active one
+    // still tagged as a hidden object before any other, one already in view before one that is
+    // not. Brings it into view as a person would (drags, pinches, folds the icon list away when it
+    // covers it). False (with a reason) when none can be brought into view.
+    bool TapObject(const std::string& nameOrPath, std::string& why);
 
   private:
-    Outcome Run(const std::vector<std::string>& args, const std::string& rest);
+    // Moves the view one step towards showing `object` clear of the UI; false when nothing moved.
+    bool BringTowardsView(eng::GameObject& object);
+    // Folds the icon list away when it covers `at`; false when it does not or cannot fold.
+    bool FoldListOver(glm::vec2 at);
+    void Zoom(float factor, glm::vec2 about);
+    void SettleCamera();
     glm::vec2 FreeDragStart() const;
 
     ScenarioHost& host_;
+    CommandTable commands_;
     size_t markLog_ = 0;
-    size_t markEvents_ = 0;
+    bool interactive_ = false;
 };
+
+// Adds the commands every build has: input, platform state, saved settings, expectations, pictures
+// and dumps. (The driver adds `help` itself.)
+void RegisterBaseCommands(ScenarioDriver& driver);
 
 // Splits a command line into words; "double quotes" keep spaces. `rest` gets the text after the
 // command word, trimmed.

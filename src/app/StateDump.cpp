@@ -43,30 +43,65 @@ std::optional<std::string> TextOf(const eng::GameObject& object) {
     return std::nullopt;
 }
 
-eng::GameObject* FindObject(eng::Engine& engine, const std::string& nameOrPath, bool activeOnly,
-                            bool uiOnly) {
-    const bool isPath = nameOrPath.find('/') != std::string::npos;
-    eng::GameObject* found = nullptr;
-    for (eng::Scene* scene : engine.Scenes().LoadedScenes()) {
+namespace {
+
+// The object's own step of a unique path: its name, with its sibling index when a sibling shares it.
+std::string UniqueSegment(const eng::GameObject& object) {
+    const eng::GameObject* parent = object.Parent();
+    const auto& siblings = parent ? parent->Children() : object.GetScene().Roots();
+    const bool shared = std::any_of(siblings.begin(), siblings.end(), [&](const eng::GameObject* s) {
+        return s != &object && s->Name() == object.Name();
+    });
+    if (!shared) return object.Name();
+    return object.Name() + "[" + std::to_string(object.SiblingIndex()) + "]";
+}
+
+// `path` ends with `tail` at a step boundary.
+bool EndsWithSteps(const std::string& path, const std::string& tail) {
+    if (path.size() < tail.size() || path.compare(path.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    return path.size() == tail.size() || path[path.size() - tail.size() - 1] == '/';
+}
+
+}  // namespace
+
+std::string UniquePath(const eng::GameObject& object) {
+    std::string path = UniqueSegment(object);
+    for (const eng::GameObject* p = object.Parent(); p; p = p->Parent())
+        path = UniqueSegment(*p) + "/" + path;
+    return path;
+}
+
+bool NamesObject(const eng::GameObject& object, const std::string& query) {
+    if (query == object.Name()) return true;
+    // The last step must be the name itself or the name with an index; anything else is no match,
+    // and most objects are ruled out here without building a path.
+    const size_t slash = query.rfind('/');
+    const std::string_view last =
+        slash == std::string::npos ? std::string_view(query) : std::string_view(query).substr(slash + 1);
+    const std::string& name = object.Name();
+    if (last.substr(0, name.size()) != name) return false;
+    if (last.size() != name.size() && last[name.size()] != '[') return false;
+    return (slash != std::string::npos && EndsWithSteps(object.Path(), query)) ||
+           EndsWithSteps(UniquePath(object), query);
+}
+
+std::vector<eng::GameObject*> FindObjects(eng::Engine& engine, const std::string& nameOrPath, bool activeOnly,
+                                          bool uiOnly) {
+    std::vector<eng::GameObject*> found;
+    for (eng::Scene* scene : engine.Scenes().LoadedScenes())
         scene->ForEachObject([&](eng::GameObject& o) {
-            if (found) return;
             if (activeOnly && !o.ActiveInHierarchy()) return;
             if (uiOnly && !IsUiObject(o)) return;
-            if (isPath) {
-                const std::string path = o.Path();
-                // A path may start anywhere in the hierarchy: it must match the tail of the full path.
-                if (path == nameOrPath ||
-                    (path.size() > nameOrPath.size() &&
-                     path.compare(path.size() - nameOrPath.size(), nameOrPath.size(), nameOrPath) == 0 &&
-                     path[path.size() - nameOrPath.size() - 1] == '/'))
-                    found = &o;
-            } else if (o.Name() == nameOrPath) {
-                found = &o;
-            }
+            if (NamesObject(o, nameOrPath)) found.push_back(&o);
         });
-        if (found) break;
-    }
     return found;
+}
+
+eng::GameObject* FindObject(eng::Engine& engine, const std::string& nameOrPath, bool activeOnly,
+                            bool uiOnly) {
+    const auto found = FindObjects(engine, nameOrPath, activeOnly, uiOnly);
+    return found.empty() ? nullptr : found.front();
 }
 
 namespace {
@@ -97,7 +132,7 @@ json DumpState(ScenarioHost& host, size_t logFrom) {
     for (eng::Scene* scene : engine.Scenes().LoadedScenes()) {
         scene->ForEachObject([&](eng::GameObject& o) {
             json j;
-            j["path"] = o.Path();
+            j["path"] = UniquePath(o);
             j["name"] = o.Name();
             j["tag"] = o.Tag();
             j["active"] = o.ActiveInHierarchy();

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Engine;
@@ -27,8 +28,20 @@ class ScenarioHost;
 [[nodiscard]] std::optional<std::string> TextOf(const eng::GameObject& object);
 [[nodiscard]] bool IsUiObject(const eng::GameObject& object);
 
-// Finds an object by name or by a path "A/B/C" in the loaded scenes (active scene first).
-// `activeOnly` skips inactive ones.
+// The object's path from its scene root, names joined by '/'. A name that a sibling shares carries
+// its sibling index, "Octopuses/Octopus[2]", so that every object of a scene has a path of its own;
+// the paths of objects without such namesakes on the way are their plain paths.
+[[nodiscard]] std::string UniquePath(const eng::GameObject& object);
+
+// Whether `query` names the object: its name, or the tail of its path ("B/C" for "A/B/C"), plain
+// or with the sibling indices of UniquePath ("Octopus[2]", "Octopuses/Octopus[2]").
+[[nodiscard]] bool NamesObject(const eng::GameObject& object, const std::string& query);
+
+// Every object the query names, in the loaded scenes (active scene first) in hierarchy order.
+// `activeOnly` skips inactive ones, `uiOnly` keeps UI elements only.
+[[nodiscard]] std::vector<eng::GameObject*> FindObjects(eng::Engine& engine, const std::string& nameOrPath,
+                                                        bool activeOnly, bool uiOnly = false);
+// The first of them, or null.
 [[nodiscard]] eng::GameObject* FindObject(eng::Engine& engine, const std::string& nameOrPath, bool activeOnly,
                                           bool uiOnly = false);
 
