@@ -12,6 +12,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/TouchCamera.h"
 #include "engine/world/WorldSystem.h"
+#include "game/core/LevelAsset.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -28,7 +29,6 @@ namespace app {
 
 namespace {
 
-constexpr const char* kHiddenTag = "HidddenObject";
 // The tab that folds the hidden-object list down out of the way.
 constexpr const char* kListFoldButton = "SVDownBtn";
 // A tap this close to the screen's edge may miss; objects are brought farther in.
@@ -85,7 +85,7 @@ std::vector<Candidate> Candidates(eng::Engine& engine, const std::string& query,
             continue;
         Candidate c;
         c.object = o;
-        c.findable = o->CompareTag(kHiddenTag);
+        c.findable = o->CompareTag(trove::kHiddenObjectTag);
         if (const auto rect = ScreenRectOf(engine, *o)) {
             c.sized = true;
             c.onScreen = OnScreen(rect->Center(), size);
