@@ -363,3 +363,22 @@ TEST_F(TapScene, APathNamesOneObjectAndTheAnswersSayWhatWentWrong) {
     };
     for (const auto& c : cases) EXPECT_EQ(driver.Execute(c.line).message, c.message) << c.line;
 }
+
+TEST(TapUi, APathWithASiblingIndexTapsThatButtonOfTwoNamesakes) {
+    FakeHost host;
+    std::vector<int> clicks;
+    host.t.Load("Menu", [&](eng::Scene& s) {
+        eng::GameObject& canvas = eng::ui::CreateCanvas(s, "Canvas");
+        for (int i = 0; i < 2; ++i) {
+            eng::GameObject& b = eng::ui::CreateUiObject(s, "PlayButton", &canvas);
+            b.GetComponent<eng::ui::RectTransform>()->anchoredPosition = {0.f, i * 300.f};
+            b.AddComponent<eng::ui::Image>();
+            b.AddComponent<eng::ui::Button>().onClick.Add([&clicks, i] { clicks.push_back(i); });
+        }
+    });
+    ScenarioDriver driver(host);
+    for (const char* line : {"tap-ui Canvas/PlayButton[1]", "tap-ui PlayButton[0]", "tap-ui PlayButton"})
+        EXPECT_EQ(driver.Execute(line).status, Status::Ok) << line;
+    EXPECT_EQ(clicks, (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(driver.Execute("tap-ui PlayButton[2]").message, "no active UI element 'PlayButton[2]'");
+}
