@@ -157,15 +157,15 @@ TEST_F(RoutineTest, InactiveOwnerCannotStartRoutines) {
 TEST_F(RoutineTest, StoppingARoutineStopsTheSubStepsItAwaits) {
     struct Case {
         const char* what;
-        Routine (Host::*make)();
+        bool grandchild;
     } cases[] = {
-        {"a child", &Host::AwaitsTicker},
-        {"a grandchild", &Host::AwaitsAwaiter},
+        {"a child", false},
+        {"a grandchild", true},
     };
     for (const auto& c : cases) {
         host->log.clear();
         auto other = host->StartCoroutine(host->Ticker("other"));
-        auto h = host->StartCoroutine((host->*c.make)());
+        auto h = host->StartCoroutine(c.grandchild ? host->AwaitsAwaiter() : host->AwaitsTicker());
         t.Frames(2);
         EXPECT_EQ(host->log.size(), 4u) << c.what;
         host->StopCoroutine(h);
