@@ -8,11 +8,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/SimpleLevels_LevelManager.h"
 #include "game/modes/Ch_Button.h"
 #include "game/modes/Ch_ChallengeTab.h"
 #include "game/modes/Ch_HardModeLevelmanager.h"
 #include "game/modes/Ch_InfoPanel.h"
 #include "game/modes/Ch_SpLevelManager.h"
+#include "game/modes/LevelManagerWordMode.h"
+#include "game/modes/WordLevelData.h"
 #include "game/play/AreaHolder.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/SV_ObjectIcon.h"
@@ -462,6 +465,36 @@ TEST_F(ChallengeTest, ALevelWithoutAuthoredTimeUsesTheLastLimit) {
     EXPECT_FLOAT_EQ(sp.TimeLimit(99), sp.totalTime.back());
     EXPECT_FLOAT_EQ(sp.TimeLimit(-1), sp.totalTime.back());
     EXPECT_TRUE(Logged("no time limit for level 99"));
+}
+
+TEST_F(ChallengeTest, ALevelStartedAfterASpecialLevelShowsNoCountdownBar) {
+    const struct {
+        const char* what;
+        void (*start)();
+    } cases[] = {
+        {"regular", [] { SimpleLevels_LevelManager::Instance->SetlevelByCountSimple(0); }},
+        {"word", [] { LevelManagerWordMode::Instance->SetlevelByCountSimple(WordLevelNumber(0)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Launch();
+        TapLevel(*Special(), GameMode::CH_Special, 0);
+        Seconds(5.f);
+        UntilLevel(2.f);
+        Seconds(2.1f);
+        PressStart();
+        Seconds(1.f);
+        ASSERT_TRUE(Active(Ui().Ch_SpParent));
+        Ui().BackToHome();
+        Frames(2);
+        c.start();
+        UntilLevel(3.f);
+        Seconds(3.5f);
+        ASSERT_EQ(Run().gameStatus, GameStatus::PLAYING);
+        EXPECT_FALSE(Active(Ui().Ch_SpParent));
+        EXPECT_FALSE(Active(Ui().Ch_HardParent));
+        run.reset();
+    }
 }
 
 }  // namespace

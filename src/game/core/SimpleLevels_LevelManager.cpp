@@ -60,8 +60,10 @@ void SimpleLevels_LevelManager::LevelSettings() {
     if (UIManagerTrove* ui = UIManagerTrove::instance) {
         Hide(ui->Ch_SpecialPanel);
         Hide(ui->Ch_HardPanel);
+        // A challenge played before left its in-level timer group on.
+        Hide(ui->Ch_HardParent);
+        Hide(ui->Ch_SpParent);
     }
-    // NOTE: the challenge panels' parents are hidden here too once the challenge lists exist.
     HideHome();
 }
 

@@ -42,6 +42,8 @@ void LevelManagerWordMode::LevelSettings() {
     if (UIManagerTrove* ui = UIManagerTrove::instance) {
         Hide(ui->Ch_HardPanel);
         Hide(ui->Ch_SpecialPanel);
+        Hide(ui->Ch_HardParent);
+        Hide(ui->Ch_SpParent);
         Hide(ui->HomeUIPanels);
         Hide(ui->lowerBar_Buttons);
     }
