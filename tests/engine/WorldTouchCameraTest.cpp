@@ -111,6 +111,25 @@ TEST(WorldTouchCamera, WheelZoomsAboutTheCursorWithinLimits) {
     }
 }
 
+TEST(WorldTouchCamera, WheelZoomSwitchedOffIgnoresTheWheelOnly) {
+    World w({0.f, 0.f}, 5.f);
+    TouchCamera& tc = w.AddTouchCamera();
+    tc.minZoom = 2.f;
+    tc.maxZoom = 8.f;
+    tc.wheelZoom = false;
+    w.engine->GetInput().Push(WheelEvent{{540, 960}, 1.f});
+    w.Frames();
+    EXPECT_FLOAT_EQ(w.camera->orthographicSize, 5.f);
+    // A pinch still zooms.
+    Pinch(w, {540, 960}, 200.f, 400.f);
+    EXPECT_LT(w.camera->orthographicSize, 5.f);
+    const float pinched = w.camera->orthographicSize;
+    tc.wheelZoom = true;
+    w.engine->GetInput().Push(WheelEvent{{540, 960}, -1.f});
+    w.Frames();
+    EXPECT_GT(w.camera->orthographicSize, pinched);
+}
+
 TEST(WorldTouchCamera, ViewStaysInsideTheBoundary) {
     World w({50.f, 0.f}, 5.f);
     TouchCamera& tc = w.AddTouchCamera();

@@ -2,6 +2,8 @@
 
 #include "engine/Affine.h"
 #include "engine/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/world/Camera.h"
@@ -49,6 +51,18 @@ class PowerUpTest : public LevelRunTest {
     eng::ui::Image& Needle() { return *Compass().compassImage.Resolve(); }
     eng::GameObject* Circle() { return Holder()->MagnifyingCircle.Resolve(); }
     eng::Camera& Camera() { return *run->engine->World().MainCamera(); }
+    // Whether a wheel notch over the middle of the screen changes the zoom (in, or out when the
+    // view is already as close as it may come).
+    bool WheelZooms() {
+        const float before = Camera().orthographicSize;
+        const glm::vec2 at = Camera().ScreenSize() * 0.5f;
+        for (const float delta : {1.f, -1.f}) {
+            run->engine->GetInput().Push(eng::WheelEvent{at, delta});
+            Frame();
+            if (std::abs(Camera().orthographicSize - before) > 1e-4f) return true;
+        }
+        return false;
+    }
 
     // The angle between where the needle's tip points on screen and the target's screen point.
     float NeedleError(const eng::GameObject& target) {
@@ -225,7 +239,34 @@ TEST_P(LeaveWhileRunning, StopsThePowerUpAndRestoresTheButtons) {
     EXPECT_FLOAT_EQ(Compass().timerRemaining, Compass().timerDuration);
     EXPECT_TRUE(CompassButton()->interactable);
     EXPECT_TRUE(MagnifierButton()->interactable);
+    EXPECT_TRUE(Run().TouchCam()->wheelZoom);
 }
+
+class WheelWhileRunning : public PowerUpTest, public ::testing::WithParamInterface<Running> {};
+
+TEST_P(WheelWhileRunning, IsOffOnlyUntilThePowerUpIsDone) {
+    PlayWith(1, 1);
+    ASSERT_TRUE(WheelZooms());
+    (GetParam() == Running::Compass ? CompassButton() : MagnifierButton())->Click();
+    // Past the magnifier's flight, so the camera takes input again.
+    Seconds(2.5f);
+    ASSERT_TRUE(Run().TouchCam()->Enabled());
+    EXPECT_FALSE(WheelZooms());
+    if (GetParam() == Running::Compass) {
+        Seconds(29.f);
+        ASSERT_FALSE(Active(kHud + "Compass/Needle"));
+    } else {
+        ASSERT_NE(Run().MagnifObj.Resolve(), nullptr);
+        Run().OnPickItemLM(*Run().MagnifObj.Resolve());
+        Frame();
+    }
+    EXPECT_TRUE(WheelZooms());
+}
+
+INSTANTIATE_TEST_SUITE_P(PowerUps, WheelWhileRunning, ::testing::Values(Running::Compass, Running::Magnifier),
+                         [](const auto& info) {
+                             return std::string(info.param == Running::Compass ? "Compass" : "Magnifier");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(PowerUps, LeaveWhileRunning, ::testing::Values(Running::Compass, Running::Magnifier),
                          [](const auto& info) {

@@ -186,7 +186,7 @@ void TouchCamera::HandlePointer(const PointerEvent& e) {
 
 void TouchCamera::HandleWheel(const WheelEvent& e) {
     Camera* cam = Cam();
-    if (!IsActiveAndEnabled() || !cam || !std::isfinite(e.delta)) return;
+    if (!IsActiveAndEnabled() || !wheelZoom || !cam || !std::isfinite(e.delta)) return;
     const float factor = std::pow(1.f - std::clamp(wheelStep, 0.f, 0.9f), e.delta);
     ZoomAbout(e.position, cam->orthographicSize * factor);
 }

@@ -32,6 +32,7 @@ class TouchCamera final : public Component {
     float tapSlop = 24.f;             // screen px a tap may move
     float tapTime = 0.5f;             // seconds a tap may last
     float wheelStep = 0.1f;           // zoom per wheel notch
+    bool wheelZoom = true;            // off: wheel notches are ignored (pinch still zooms)
 
     // SCREEN position of a tap, then the object under it if a collider is hit there.
     Signal<glm::vec2> onTap;

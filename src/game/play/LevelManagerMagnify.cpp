@@ -3,10 +3,12 @@
 #include "engine/Transform.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenTargets.h"
+#include "engine/ui/Button.h"
 #include "engine/world/Camera.h"
 #include "engine/world/TouchCamera.h"
 #include "game/play/AreaHolder.h"
 #include "game/play/LevelManagerTrove.h"
+#include "game/play/UIManagerTrove.h"
 
 #include <algorithm>
 
@@ -48,8 +50,8 @@ void LevelManagerTrove::MagnifyHint() {
     eng::TouchCamera* camera = TouchCam();
     eng::Camera* view = camera ? camera->GetGameObject().GetComponent<eng::Camera>() : nullptr;
     if (camera && view) {
-        // No wheel zoom while the camera shows the object.
-        camera->wheelStep = 0.f;
+        // No wheel zoom until the object is found, so the view stays on it.
+        camera->wheelZoom = false;
         // An object by the area's edge is brought to the middle by closing in, so the world's
         // outside never comes into view; where even that is not enough, as near as the edge lets.
         const float size = view->orthographicSize;
@@ -65,6 +67,17 @@ void LevelManagerTrove::MagnifyHint() {
         if (zoom < size) eng::tween::OrthoSize(*view, zoom, kMoveSeconds).SetEase(eng::Ease::InOutQuad);
     }
     PanCamera(to);
+}
+
+void LevelManagerTrove::StopMagnifier() {
+    if (AreaHolder* holder = AreaHolderObj.Resolve())
+        if (eng::GameObject* circle = holder->MagnifyingCircle.Resolve()) circle->SetActive(false);
+    MagnifObj = {};
+    if (eng::TouchCamera* camera = TouchCam()) camera->wheelZoom = true;
+    if (UIManagerTrove* ui = UIManagerTrove::instance)
+        for (const eng::Handle<eng::GameObject>* button : {&ui->CompasBtn, &ui->MagnifyBtn})
+            if (eng::GameObject* o = button->Resolve())
+                if (auto* control = o->GetComponent<eng::ui::Button>()) control->interactable = true;
 }
 
 }  // namespace trove

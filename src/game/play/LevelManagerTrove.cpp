@@ -98,11 +98,6 @@ void PlaceEffect(eng::GameObject& effect, const eng::GameObject& at) {
 void SetActive(const eng::Handle<eng::GameObject>& handle, bool on) {
     if (eng::GameObject* o = handle.Resolve()) o->SetActive(on);
 }
-
-void SetInteractable(const eng::Handle<eng::GameObject>& handle, bool on) {
-    if (eng::GameObject* o = handle.Resolve())
-        if (auto* button = o->GetComponent<eng::ui::Button>()) button->interactable = on;
-}
 }  // namespace
 
 std::string LevelEventOf(GameMode mode, int n, LevelEvent which) {
@@ -205,7 +200,10 @@ void LevelManagerTrove::LevelStart(AreaHolder& holderLocal) {
     // An area opening still pending belongs to the level before.
     StopCoroutine(areaOpening_);
     AreaHolderObj = &holderLocal;
-    if (eng::TouchCamera* camera = TouchCam()) camera->panEnabled = true;
+    if (eng::TouchCamera* camera = TouchCam()) {
+        camera->panEnabled = true;
+        camera->wheelZoom = true;
+    }
     eng::Engine& engine = GetEngine();
     eng::SettingsStore& store = engine.Settings();
     const int n = play::LevelNumber(engine);
@@ -457,15 +455,7 @@ void LevelManagerTrove::OnPickItemLM(eng::GameObject& hit) {
         return h.Resolve() == &hit || !h.Resolve();
     });
 
-    if (MagnifObj.Resolve() == &hit) {
-        if (holder)
-            if (eng::GameObject* circle = holder->MagnifyingCircle.Resolve()) circle->SetActive(false);
-        MagnifObj = {};
-        if (UIManagerTrove* ui = UIManagerTrove::instance) {
-            SetInteractable(ui->CompasBtn, true);
-            SetInteractable(ui->MagnifyBtn, true);
-        }
-    }
+    if (MagnifObj.Resolve() == &hit) StopMagnifier();
 
     CheckSelectedHiddenObject(hit, HitPos);
 

@@ -120,6 +120,9 @@ class LevelManagerTrove final : public eng::Component {
     void showBannerDelayed();
     // The magnifier: circles a random remaining object and flies the camera onto it.
     void MagnifyHint();
+    // Ends the magnifier (its object found, or the level left): circle off, both power-up buttons
+    // and the wheel zoom back.
+    void StopMagnifier();
 
     // The first level's tutorial, the chest tutorial and the compass panel's (Tutorial.cpp).
     void StartTutorial();

@@ -46,12 +46,6 @@ void SetCount(const eng::Handle<eng::ui::Text>& handle, int count) {
     if (eng::ui::Text* text = handle.Resolve()) text->SetText(std::to_string(count));
 }
 
-// Both power-ups leave the wheel alone while they work, so a stray scroll cannot zoom away from
-// the object they show.
-void WheelSettings(eng::TouchCamera* camera) {
-    if (camera) camera->wheelStep = 0.f;
-}
-
 eng::TouchCamera* CameraOf(const eng::Handle<eng::TouchCamera>& cam) {
     if (eng::TouchCamera* camera = cam.Resolve()) return camera;
     LevelManagerTrove* run = LevelManagerTrove::instance;
@@ -118,7 +112,8 @@ void TimerCompass::StartCompass() {
         eng::LogWarn("TimerCompass: nothing left to point at; the compass is kept");
         return;
     }
-    WheelSettings(CameraOf(Cam));
+    // No wheel zoom while the compass runs, so a stray scroll cannot zoom away from its target.
+    if (eng::TouchCamera* camera = CameraOf(Cam)) camera->wheelZoom = false;
     targetObject = target;
     SetActiveOf(compassImage, true);
     SetActive(compassTutorialHand, true);
@@ -149,6 +144,10 @@ void TimerCompass::StopCompass() {
     SetActive(TextBG, false);
     SetButtonsInteractable(true);
     SetActiveOf(compassImage, false);
+    // The wheel is the magnifier's to give back while it still circles its object.
+    const LevelManagerTrove* run = LevelManagerTrove::instance;
+    if (eng::TouchCamera* camera = CameraOf(Cam); camera && !(run && run->MagnifObj))
+        camera->wheelZoom = true;
 }
 
 void TimerCompass::Update() {
