@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -115,6 +116,35 @@ TEST(EconomyPowerUps, SpendingTakesExactlyOneAndNothingWhenNoneIsLeft) {
     // A missing key reads as none and is not created.
     EXPECT_FALSE(trove::TrySpendPowerUp(r.settings, PlayerPrefKeys::timer));
     EXPECT_FALSE(r.settings.HasKey(PlayerPrefKeys::timer));
+}
+
+TEST(EconomyPowerUps, EveryCountWriterRedrawsTheBadgesOfAChange) {
+    const struct {
+        const char* what;
+        int before;  // -1: no key
+        std::function<void(eng::Engine&)> write;
+        int after;  // -1: still no key
+        int redraws;
+    } cases[] = {
+        {"spend one of two", 2,
+         [](eng::Engine& e) { EXPECT_TRUE(trove::SpendPowerUp(e, PlayerPrefKeys::compass)); }, 1, 1},
+        {"spend with none", -1,
+         [](eng::Engine& e) { EXPECT_FALSE(trove::SpendPowerUp(e, PlayerPrefKeys::compass)); }, -1, 0},
+        {"add", 2, [](eng::Engine& e) { trove::AddPowerUps(e, PlayerPrefKeys::compass, 3); }, 5, 1},
+        {"set over a count", 7, [](eng::Engine& e) { trove::SetPowerUpCount(e, PlayerPrefKeys::compass, 2); },
+         2, 1},
+        {"set below zero", 1, [](eng::Engine& e) { trove::SetPowerUpCount(e, PlayerPrefKeys::compass, -4); },
+         0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        if (c.before >= 0) r.settings.SetInt(PlayerPrefKeys::compass, c.before);
+        auto& badges = r.scene->CreateObject("TimerCompass").AddComponent<BadgeCounter>();
+        c.write(*r.engine);
+        EXPECT_EQ(r.settings.GetInt(PlayerPrefKeys::compass, -1), c.after);
+        EXPECT_EQ(badges.redraws, c.redraws);
+    }
 }
 
 TEST(EconomyRewardCatalog, TheShippedRewardsCoverEveryKindWithArtAndText) {

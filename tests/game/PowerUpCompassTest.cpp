@@ -9,6 +9,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/TouchCamera.h"
 #include "engine/world/WorldSystem.h"
+#include "game/core/GameData.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/economy/RewardedOfferPanel.h"
 #include "game/play/TimerCompass.h"
@@ -404,6 +405,27 @@ TEST_F(PowerUpTest, AGrantMadeElsewhereRedrawsTheBadges) {
     EXPECT_EQ(Text(kHud + "MagnifierButton/CountBadge/Count"), "2");
     EXPECT_TRUE(Active(kHud + "CompassButton/CountBadge"));
     EXPECT_FALSE(Active(kHud + "MagnifierButton/PlusBadge"));
+}
+
+TEST_F(PowerUpTest, TheChestTutorialsGrantShowsOnTheBadgesAtOnce) {
+    PlayWith(0, 0);
+    ASSERT_TRUE(Active(kHud + "CompassButton/PlusBadge"));
+    store.SetInt(PlayerPrefKeys::CompassTutorail, 0);
+    // The chest tutorial belongs to level number 0, whichever level the order puts there.
+    trove::GameData::instance->SetLevelNumber(0);
+    Run().totalHiddenObjectsFound = 55;
+    Run().SetPowerupTutorialOnItemCollection();
+    // Until the compass tutorial sets the counts, then one frame more.
+    for (int i = 0; i < 60 * 15 && Int(PlayerPrefKeys::CompassTutorail) != 1; ++i) Frame();
+    ASSERT_EQ(Int(PlayerPrefKeys::compass), 2);
+    ASSERT_EQ(Int(PlayerPrefKeys::magnifier), 1);
+    Frame();
+    const std::pair<const char*, const char*> badges[] = {{"CompassButton", "2"}, {"MagnifierButton", "1"}};
+    for (const auto& [button, count] : badges) {
+        EXPECT_TRUE(Active(kHud + button + "/CountBadge")) << button;
+        EXPECT_EQ(Text(kHud + button + "/CountBadge/Count"), count) << button;
+        EXPECT_FALSE(Active(kHud + button + "/PlusBadge")) << button;
+    }
 }
 
 }  // namespace

@@ -38,4 +38,20 @@ void AddToSavedCount(eng::SettingsStore& store, const std::string& key, int amou
     store.SetInt(key, static_cast<int>(clamped));
 }
 
+bool SpendPowerUp(eng::Engine& engine, const std::string& key) {
+    const bool spent = TrySpendPowerUp(engine.Settings(), key);
+    if (spent) RefreshPowerUpCounters(engine);
+    return spent;
+}
+
+void AddPowerUps(eng::Engine& engine, const std::string& key, int amount) {
+    AddToSavedCount(engine.Settings(), key, amount);
+    RefreshPowerUpCounters(engine);
+}
+
+void SetPowerUpCount(eng::Engine& engine, const std::string& key, int count) {
+    engine.Settings().SetInt(key, std::max(count, 0));
+    RefreshPowerUpCounters(engine);
+}
+
 }  // namespace trove

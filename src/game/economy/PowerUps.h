@@ -9,10 +9,10 @@ class SettingsStore;
 
 namespace trove {
 
-// The component that draws the badge counts of the compass, magnifier and timer buttons from the
-// saved counts (the level's compass controller). Rewards and offers find it in the loaded scenes,
-// so a grant made on a screen without a level still changes the saved count and simply redraws
-// nothing.
+// The component that draws the badges of the compass, magnifier and timer buttons from the saved
+// counts (the level's compass controller): each count on its badge, or the plus badge at 0. The
+// count writers below find it in the loaded scenes, so a change made on a screen without a level
+// still changes the saved count and simply redraws nothing.
 class PowerUpCounterDisplay {
   public:
     virtual ~PowerUpCounterDisplay() = default;
@@ -30,5 +30,12 @@ bool RefreshPowerUpCounters(eng::Engine& engine);
 [[nodiscard]] bool TrySpendPowerUp(eng::SettingsStore& store, const std::string& key);
 // Adds `amount` to a saved count (read, add, write back), never going below 0 or past the int range.
 void AddToSavedCount(eng::SettingsStore& store, const std::string& key, int amount);
+
+// The game changes a power-up count only through these three, which redraw the badges after the
+// write (RefreshPowerUpCounters); the caller saves, with whatever else belongs to the same change.
+[[nodiscard]] bool SpendPowerUp(eng::Engine& engine, const std::string& key);
+void AddPowerUps(eng::Engine& engine, const std::string& key, int amount);
+// Sets a count outright (the first compass and magnifier of the chest tutorial); below 0 reads 0.
+void SetPowerUpCount(eng::Engine& engine, const std::string& key, int count);
 
 }  // namespace trove

@@ -21,9 +21,10 @@ constexpr std::array<std::pair<Reward::Kind, std::string_view>, 5> kKindNames{{
 }  // namespace
 
 void Reward::AddToSaved(const std::string& key, bool refreshPowerUps) const {
-    AddToSavedCount(engine_->Settings(), key, quantity);
-    // With no level on screen there are no badges to redraw; the saved count is what matters.
-    if (refreshPowerUps) RefreshPowerUpCounters(*engine_);
+    if (refreshPowerUps)
+        AddPowerUps(*engine_, key, quantity);
+    else
+        AddToSavedCount(engine_->Settings(), key, quantity);
 }
 
 void Coins_RewardScriptableObject::GiveReward() {

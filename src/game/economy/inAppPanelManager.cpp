@@ -10,7 +10,6 @@
 #include "game/core/PlayerPrefKeys.h"
 #include "game/economy/PowerUps.h"
 #include "game/play/LevelManagerTrove.h"
-#include "game/play/TimerCompass.h"
 #include "services/Analytics.h"
 
 namespace trove {
@@ -88,10 +87,9 @@ void inAppPanelManager::showRewardedVideoTimer() {
 
 void inAppPanelManager::Pay(const std::string& key, const char* event) {
     eng::SettingsStore& store = GetEngine().Settings();
-    AddToSavedCount(store, key, 1);
+    AddPowerUps(GetEngine(), key, 1);
     store.Save();
     svc::CurrentAnalytics().LogEvent(event);
-    if (TimerCompass* compass = TimerCompass::instance) compass->updateUITexts();
     closeMainPanel();
     // Daily missions: Watch_RewardedAds
 }

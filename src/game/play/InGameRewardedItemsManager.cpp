@@ -12,7 +12,6 @@
 #include "game/economy/PowerUps.h"
 #include "game/play/Events.h"
 #include "game/play/LevelManagerTrove.h"
-#include "game/play/TimerCompass.h"
 #include "services/Analytics.h"
 
 namespace trove {
@@ -133,10 +132,9 @@ void InGameRewardedItemsManager::Grant(Payout payout) {
         event = "InGameTreasureBox_Timer";
     }
     eng::SettingsStore& store = GetEngine().Settings();
-    AddToSavedCount(store, *key, 1);
+    AddPowerUps(GetEngine(), *key, 1);
     store.Save();
     svc::CurrentAnalytics().LogEvent(event);
-    if (TimerCompass* compass = TimerCompass::instance) compass->updateUITexts();
     ClosePanel();
     // Daily missions: Watch_RewardedAds
 }

@@ -129,8 +129,7 @@ void TimerCompass::StartCompass() {
     SetCount(timerProgressText, whole);
     Track();
 
-    if (TrySpendPowerUp(store, PlayerPrefKeys::compass)) store.Save();
-    SetGPPowerNotifs();
+    if (SpendPowerUp(GetEngine(), PlayerPrefKeys::compass)) store.Save();
     // Daily missions: Use_Compass
 }
 
@@ -206,7 +205,7 @@ void TimerCompass::StartMagnifier() {
     if (IsMagnifAvailable()) {
         if (run) run->MagnifyHint();
         if (run && run->MagnifObj) {
-            if (TrySpendPowerUp(store, PlayerPrefKeys::magnifier)) store.Save();
+            if (SpendPowerUp(GetEngine(), PlayerPrefKeys::magnifier)) store.Save();
             SetButtonsInteractable(false);
             // Daily missions: Use_Magnifier
         } else {
@@ -240,25 +239,15 @@ void TimerCompass::SetGPPowerNotifs() {
     SetCount(Notif_Magnif_Count_Gp_Txt, magnifier);
 }
 
+// Texts and badges both: a count badge left hidden over a count above 0 would keep the plus
+// badge up, and that one offers a video.
 void TimerCompass::UpdatePowerUpUiiStatus() {
-    const eng::SettingsStore& store = GetEngine().Settings();
-    SetCount(Notif_Magnif_Count_Gp_Txt, PowerUpCount(store, PlayerPrefKeys::magnifier));
-    SetCount(Notif_Cmps_Count_Gp_Txt, PowerUpCount(store, PlayerPrefKeys::compass));
-    if (TimerManager* timer = TimerManager::instance)
-        SetCount(timer->Notif_Timer_Count_Gp_Txt, PowerUpCount(store, PlayerPrefKeys::timer));
+    SetGPPowerNotifs();
+    if (TimerManager* timer = TimerManager::instance) timer->DrawBadge();
 }
 
 void TimerCompass::updateUITexts() {
     UpdatePowerUpUiiStatus();
-    const auto reveal = [](const eng::Handle<eng::GameObject>& badge,
-                           const eng::Handle<eng::GameObject>& plus) {
-        eng::GameObject* b = badge.Resolve();
-        if (!b || b->ActiveSelf()) return;
-        b->SetActive(true);
-        SetActive(plus, false);
-    };
-    reveal(Notif_Magnif_Count_Gp_BG, MagnifPlusBtn);
-    reveal(Notif_Cmps_Count_Gp_BG, CompPlusBtn);
 }
 
 void TimerCompass::ShowRewardedForCompass() {
@@ -296,20 +285,18 @@ void MarkAdTimer(eng::Engine& engine) {
 
 void TimerCompass::OnRewScucessCompass() {
     eng::SettingsStore& store = GetEngine().Settings();
-    AddToSavedCount(store, PlayerPrefKeys::compass, 1);
+    AddPowerUps(GetEngine(), PlayerPrefKeys::compass, 1);
     store.Save();
     if (RewardedOfferPanel* panel = RewOffScript.Resolve()) panel->CloseOfferPanel();
-    SetGPPowerNotifs();
     MarkAdTimer(GetEngine());
     // Daily missions: Watch_RewardedAds
 }
 
 void TimerCompass::OnRewScucessMagnif() {
     eng::SettingsStore& store = GetEngine().Settings();
-    AddToSavedCount(store, PlayerPrefKeys::magnifier, 1);
+    AddPowerUps(GetEngine(), PlayerPrefKeys::magnifier, 1);
     store.Save();
     if (RewardedOfferPanel* panel = RewOffScript.Resolve()) panel->CloseOfferPanel();
-    SetGPPowerNotifs();
     MarkAdTimer(GetEngine());
     // Daily missions: Watch_RewardedAds
 }

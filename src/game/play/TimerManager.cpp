@@ -106,7 +106,7 @@ void TimerManager::AddTimer() {
     timerRemaining += PwrUpTime_Add;
     timerDuration = timerRemaining;
     timerRunning = true;
-    if (TrySpendPowerUp(store, PlayerPrefKeys::timer)) store.Save();
+    if (SpendPowerUp(GetEngine(), PlayerPrefKeys::timer)) store.Save();
     SetGPPowerNotifs();
     // Daily missions: Use_Timer
 }
@@ -117,6 +117,10 @@ bool TimerManager::IsTimerAvailable() const {
 
 void TimerManager::SetGPPowerNotifs() {
     SetActive(TimerButton, true);
+    DrawBadge();
+}
+
+void TimerManager::DrawBadge() {
     const int count = PowerUpCount(GetEngine().Settings(), PlayerPrefKeys::timer);
     SetActive(Notif_Timer_Count_Gp_BG, count > 0);
     SetActive(Notif_plus_BG, count <= 0);

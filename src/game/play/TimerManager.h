@@ -45,6 +45,8 @@ class TimerManager final : public eng::Component {
     void AddTimer();
     [[nodiscard]] bool IsTimerAvailable() const;
     void SetGPPowerNotifs();
+    // The count badge (or the plus badge at 0) from the saved count; the button stays as it is.
+    void DrawBadge();
 
     // "{0:00}:{1:00}" from a minute up, "{0:00}" below.
     [[nodiscard]] static std::string ClockText(float remaining);

@@ -19,6 +19,7 @@
 #include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/economy/PowerUps.h"
 #include "game/play/AreaHolder.h"
 #include "game/play/Events.h"
 #include "game/play/LevelManagerTrove.h"
@@ -386,8 +387,8 @@ eng::Routine LevelManagerTrove::CompassTutorial() {
         }
     eng::SettingsStore& store = GetEngine().Settings();
     store.SetInt(PlayerPrefKeys::CompassTutorail, 1);
-    store.SetInt(PlayerPrefKeys::compass, 2);
-    store.SetInt(PlayerPrefKeys::magnifier, 1);
+    SetPowerUpCount(GetEngine(), PlayerPrefKeys::compass, 2);
+    SetPowerUpCount(GetEngine(), PlayerPrefKeys::magnifier, 1);
     store.Save();
     if (UIManagerTrove* u = ui()) u->ShowPowerUpButtons(true);
     co_await eng::Wait(1.f);
