@@ -130,6 +130,10 @@ class LevelManagerTrove final : public eng::Component {
     void PlayCompassTutorial();
     void TutorialPlayedDone();
     [[nodiscard]] bool TutorialRunning() const;
+    // A tutorial ends with its level: the routines stop, every piece goes and takes back the place
+    // it was authored at, and what the tutorial held back (buttons, dragging) is given back. The
+    // saved flags stay as they are, so a tutorial cut short runs again.
+    void EndTutorials();
 
     // In-level ad pause: more than "SDK_adTimerInter" seconds since the mark (re-marks on a pass).
     [[nodiscard]] bool isDealayCompleteForAds();
@@ -178,6 +182,10 @@ class LevelManagerTrove final : public eng::Component {
     eng::RoutineHandle tutorial_;
     eng::RoutineHandle chest_;
     eng::RoutineHandle areaOpening_;
+    eng::RoutineHandle compassTutorial_;
+    // Put the tutorials' pieces back as they were before either tutorial first moved them.
+    std::vector<std::function<void()>> tutorialRestore_;
+    void KeepTutorialPoses();
     eng::TweenRef move_;
     eng::Handle<eng::TouchCamera> boundTo_;
     uint64_t tapId_ = 0, pickId_ = 0, areaButtonId_ = 0;

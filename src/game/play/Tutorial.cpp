@@ -4,10 +4,13 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Routine.h"
+#include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -30,7 +33,9 @@
 
 #include <glm/common.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 
@@ -120,11 +125,112 @@ void BarSound() {
 
 void LevelManagerTrove::StartTutorial() {
     StopCoroutine(tutorial_);
+    KeepTutorialPoses();
     tutorial_ = StartCoroutine(FirstLevelTutorial());
 }
 
 bool LevelManagerTrove::TutorialRunning() const {
-    return GetEngine().GetRoutines().IsRunning(tutorial_) || GetEngine().GetRoutines().IsRunning(chest_);
+    const eng::Routines& routines = GetEngine().GetRoutines();
+    return routines.IsRunning(tutorial_) || routines.IsRunning(chest_) ||
+           routines.IsRunning(compassTutorial_);
+}
+
+namespace {
+// Every piece either tutorial shows, moves or fades.
+std::vector<eng::Handle<eng::GameObject>> TutorialPieces(const UIManagerTrove& u) {
+    return {u.TutorialPanel,
+            u.tutorialLogo,
+            u.TutInfoGp,
+            u.TutInfoGpHand,
+            u.TutInfoBar,
+            u.zoomTutorialPanel,
+            u.zoomTutorialInfoImage,
+            u.zoomTutorialLeftHand,
+            u.zoomTutorialRightHand,
+            u.bgOverlay,
+            u.itemCollectionBarConfetti,
+            u.treasureBoxImage,
+            u.treasureBgGlow,
+            u.confettiBlastTreasureBox,
+            u.campasReward,
+            u.magnifierReward,
+            u.CompassTutPanel.panelBg,
+            u.CompassTutPanel.compasButton,
+            u.CompassTutPanel.compasHand,
+            u.CompassTutPanel.compasInfo};
+}
+
+// Puts `piece` back as it stands now, and switches it off; the next run shows what it needs.
+std::function<void()> PoseOf(eng::GameObject& piece) {
+    const eng::Handle<eng::GameObject> handle(&piece);
+    const eng::Transform& t = piece.GetTransform();
+    const glm::vec2 scale = t.LocalScale();
+    const float rotation = t.LocalRotation();
+    const glm::vec2 position = t.LocalPosition();
+    const auto* rect = piece.GetComponent<eng::ui::RectTransform>();
+    const glm::vec2 anchored = rect ? rect->anchoredPosition : glm::vec2{0.f, 0.f};
+    const auto* image = piece.GetComponent<eng::ui::Image>();
+    const float alpha = image ? image->Alpha() : 1.f;
+    const eng::Sprite sprite = image ? image->sprite : eng::Sprite{};
+    return [handle, scale, rotation, position, anchored, alpha, sprite] {
+        eng::GameObject* o = handle.Resolve();
+        if (!o) return;
+        o->GetEngine().Tweens().Kill(o->Id());
+        eng::Transform& tr = o->GetTransform();
+        tr.SetLocalScale(scale);
+        tr.SetLocalRotation(rotation);
+        if (auto* r = o->GetComponent<eng::ui::RectTransform>())
+            r->anchoredPosition = anchored;
+        else
+            tr.SetLocalPosition(position);
+        if (auto* i = o->GetComponent<eng::ui::Image>()) {
+            i->SetAlpha(alpha);
+            i->sprite = sprite;
+        }
+        o->SetActive(false);
+    };
+}
+}  // namespace
+
+void LevelManagerTrove::KeepTutorialPoses() {
+    const UIManagerTrove* u = UIManagerTrove::instance;
+    if (!tutorialRestore_.empty() || !u) return;
+    const std::vector<eng::Handle<eng::GameObject>> pieces = TutorialPieces(*u);
+    for (const eng::Handle<eng::GameObject>& handle : pieces)
+        if (eng::GameObject* piece = handle.Resolve()) tutorialRestore_.push_back(PoseOf(*piece));
+    // The zoom demonstration's parent is switched on with it; unless it is a piece itself, it goes
+    // back to how it was.
+    eng::GameObject* zoom = u->zoomTutorialPanel.Resolve();
+    eng::GameObject* parent = zoom ? zoom->Parent() : nullptr;
+    if (parent &&
+        std::none_of(pieces.begin(), pieces.end(), [parent](const auto& h) { return h.Resolve() == parent; }))
+        tutorialRestore_.push_back(
+            [handle = eng::Handle<eng::GameObject>(parent), on = parent->ActiveSelf()] {
+                if (eng::GameObject* p = handle.Resolve()) p->SetActive(on);
+            });
+}
+
+void LevelManagerTrove::EndTutorials() {
+    const bool firstLevel = GetEngine().GetRoutines().IsRunning(tutorial_);
+    StopCoroutine(tutorial_);
+    StopCoroutine(chest_);
+    StopCoroutine(compassTutorial_);
+    tutorial_ = chest_ = compassTutorial_ = {};
+    for (const std::function<void()>& restore : tutorialRestore_) restore();
+    if (GameManager* gm = GameManager::instance) gm->isChestTutorialPlaying = false;
+    if (!firstLevel) return;
+    if (UIManagerTrove* u = UIManagerTrove::instance) {
+        Interactable(u->HomeBtnInGP, true);
+        Interactable(u->MagnifyBtn, true);
+        Interactable(u->CompasBtn, true);
+    }
+    if (eng::TouchCamera* cam = TouchCam()) {
+        // The zoom demonstration's camera work goes with it.
+        if (auto* view = cam->GetGameObject().GetComponent<eng::Camera>())
+            GetEngine().Tweens().Kill(view->Id());
+        cam->panEnabled = true;
+    }
+    SetTouchInput(true);
 }
 
 eng::Routine LevelManagerTrove::FirstLevelTutorial() {
@@ -258,6 +364,7 @@ void LevelManagerTrove::SetPowerupTutorialOnItemCollection() {
     if (totalHiddenObjectsFound < static_cast<int>(FirebaseManager::getTreasureBoxValue())) return;
     if (engine.Settings().GetInt(PlayerPrefKeys::CompassTutorail, 0) != 0) return;
     if (engine.GetRoutines().IsRunning(chest_)) return;
+    KeepTutorialPoses();
     chest_ = StartCoroutine(ChestTutorial());
 }
 
@@ -361,7 +468,9 @@ eng::Routine LevelManagerTrove::ChestTutorial() {
 }
 
 void LevelManagerTrove::PlayCompassTutorial() {
-    StartCoroutine(CompassTutorial());
+    KeepTutorialPoses();
+    StopCoroutine(compassTutorial_);
+    compassTutorial_ = StartCoroutine(CompassTutorial());
 }
 
 eng::Routine LevelManagerTrove::CompassTutorial() {

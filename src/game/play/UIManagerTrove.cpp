@@ -299,7 +299,10 @@ void UIManagerTrove::SetDailyDaskButtonWithFirebase() {
 void UIManagerTrove::LeaveLevel() {
     if (TimerManager* timer = TimerManager::instance) timer->FinishTimer();
     if (TimerCompass* compass = TimerCompass::instance) compass->StopCompass();
-    if (LevelManagerTrove* run = LevelManagerTrove::instance) run->StopMagnifier();
+    if (LevelManagerTrove* run = LevelManagerTrove::instance) {
+        run->StopMagnifier();
+        run->EndTutorials();
+    }
     GameManager* game = GameManager::instance;
     LevelManager* levels = game ? game->CurrentLevelManager.Resolve() : nullptr;
     if (eng::GameObject* parent = levels ? levels->LevelParent.Resolve() : nullptr)
