@@ -302,6 +302,30 @@ TEST(SoundsManager, WinDucksTheMusicAndBringsItBackToPointFour) {
     }
 }
 
+TEST(SoundsManager, SilencedMusicStaysSilentUntilRestoredAsItWas) {
+    SoundWorld w;
+    SoundsManager& sm = w.Load();
+    sm.PlayBackGroundSound(sm.BGAS.Resolve());
+    sm.SilenceMusic();
+    EXPECT_FLOAT_EQ(w.Music().volume, 0.f);
+    EXPECT_TRUE(w.Music().IsPlaying()) << "silent, not stopped: it comes back where it is";
+    // Neither a level start's music nor a win's ducking brings it back meanwhile.
+    sm.PlayBackGroundSound(sm.BGAS.Resolve());
+    EXPECT_FLOAT_EQ(w.Music().volume, 0.f);
+    sm.PlayLevelWinSound(sm.AS.Resolve());
+    w.Seconds(5.f);
+    EXPECT_FLOAT_EQ(w.Music().volume, 0.f);
+    // A second silence keeps the volume of the first to come back to.
+    sm.SilenceMusic();
+    sm.RestoreMusic();
+    EXPECT_FLOAT_EQ(w.Music().volume, 0.3f);
+    EXPECT_TRUE(w.Music().IsPlaying());
+    // Restoring what is not silenced changes nothing.
+    w.Music().volume = 0.4f;
+    sm.RestoreMusic();
+    EXPECT_FLOAT_EQ(w.Music().volume, 0.4f);
+}
+
 TEST(SoundsManager, BadAuthoringLogsAndGoesOn) {
     SoundWorld w;
     SoundsManager& sm = w.Load();

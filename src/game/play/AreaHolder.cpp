@@ -16,6 +16,7 @@
 #include "game/play/LevelQueries.h"
 #include "game/play/PlayContext.h"
 #include "game/play/UIManagerTrove.h"
+#include "game/shell/SoundsManager.h"
 
 namespace trove {
 
@@ -73,7 +74,10 @@ void AreaHolder::TutorialEnd() {
 
 void AreaHolder::Start() {
     eng::Engine& engine = GetEngine();
-    // NOTE: a relaxing level silences the background music here once the sound manager exists.
+    if (SoundsManager* sounds = SoundsManager::instance; sounds && isRelaxingLevel) {
+        sounds->SilenceMusic();
+        silencedMusic_ = true;
+    }
     if (TutorialFinished(engine) || play::CurrentMode() != GameMode::Regular) TutorialEnd();
     // The first level of every mode may come closer than the level says.
     if (play::LevelNumber(engine) == 0)
@@ -84,6 +88,11 @@ void AreaHolder::Start() {
     if (UIManagerTrove* ui = UIManagerTrove::instance)
         if (eng::GameObject* box = ui->treasureBoxImage.Resolve())
             box->SetActive(engine.Settings().GetInt(PlayerPrefKeys::CompassTutorail, 0) == 0);
+}
+
+// The silence of a relaxing level ends with it, however the player leaves.
+void AreaHolder::OnDestroy() {
+    if (SoundsManager* sounds = SoundsManager::instance; sounds && silencedMusic_) sounds->RestoreMusic();
 }
 
 eng::Routine AreaHolder::OpeningZoom() {

@@ -57,8 +57,10 @@ class AreaHolder final : public eng::Component {
   protected:
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
   private:
+    bool silencedMusic_ = false;
     // Keeps the view close for the opening half second.
     eng::Routine OpeningZoom();
 };

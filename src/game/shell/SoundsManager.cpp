@@ -82,7 +82,12 @@ void SoundsManager::ReplaceRandom(eng::AudioSource* source, const std::vector<co
 
 void SoundsManager::PlayBackGroundSound(eng::AudioSource* bGAS) {
     if (!bGAS) return;
-    bGAS->volume = kMusicVolume;
+    if (musicSilenced_ && bGAS == BGAS.Resolve()) {
+        musicVolume_ = kMusicVolume;
+        bGAS->volume = 0.f;
+    } else {
+        bGAS->volume = kMusicVolume;
+    }
     const int value = BgMusicValue ? BgMusicValue() : 1;
     if (value < 1 || static_cast<size_t>(value) > backGroundSound.size()) {
         eng::LogWarn("SoundsManager: BgMusicValue {} is outside 1..{}", value, backGroundSound.size());
@@ -96,7 +101,26 @@ void SoundsManager::PlayLevelWinSound(eng::AudioSource* aS) {
     if (!aS) return;
     Replace(aS, levelWinSound, kEffectVolume);
     if (winSoundCorHandle) StopCoroutine(winSoundCorHandle);
-    winSoundCorHandle = StartCoroutine(winSoundCor());
+    winSoundCorHandle = {};
+    // Silent music has nothing to duck, and must not come back at the end of it.
+    if (!musicSilenced_) winSoundCorHandle = StartCoroutine(winSoundCor());
+}
+
+void SoundsManager::SilenceMusic() {
+    eng::AudioSource* music = BGAS.Resolve();
+    if (!musicSilenced_) {
+        StopCoroutine(winSoundCorHandle);
+        winSoundCorHandle = {};
+        musicVolume_ = music ? music->volume : kMusicVolume;
+        musicSilenced_ = true;
+    }
+    if (music) music->volume = 0.f;
+}
+
+void SoundsManager::RestoreMusic() {
+    if (!musicSilenced_) return;
+    musicSilenced_ = false;
+    if (eng::AudioSource* music = BGAS.Resolve()) music->volume = musicVolume_;
 }
 
 eng::Routine SoundsManager::winSoundCor() {

@@ -105,6 +105,13 @@ class SoundsManager final : public eng::Component {
     // The running music ducking, if any.
     eng::RoutineHandle winSoundCorHandle;
 
+    // A relaxing level plays without music: from SilenceMusic the music source plays on at volume
+    // 0, whatever sets its volume meanwhile (a level start's music, a win's ducking), until
+    // RestoreMusic gives it back the volume it had.
+    void SilenceMusic();
+    void RestoreMusic();
+    [[nodiscard]] bool MusicSilenced() const { return musicSilenced_; }
+
   protected:
     void Awake() override;
     void OnDestroy() override;
@@ -120,6 +127,9 @@ class SoundsManager final : public eng::Component {
                        const char* what);
     // Music down to 0.01, 2 s of real time, then up to 0.4.
     eng::Routine winSoundCor();
+
+    bool musicSilenced_ = false;
+    float musicVolume_ = 0.f;  // what RestoreMusic gives back
 };
 
 // "Sound" and "Vibrate" read exactly 1; a missing key reads 0.
