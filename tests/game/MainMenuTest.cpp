@@ -190,6 +190,23 @@ TEST_F(MainMenuTest, SettingsButtonAndTheSettingsBackButtonSwapThePanelsAndKeepT
     EXPECT_TRUE(Menu().StorePanel.Resolve()->GetGameObject().ActiveInHierarchy());
 }
 
+TEST_F(MainMenuTest, RateOpensTheAppsPublicStorePageOverHttps) {
+    Launch();
+    const std::string page =
+        "https://play.google.com/store/apps/details?id=" + run->platform.ApplicationIdentifier();
+    auto* open = run->Get<eng::ui::Button>("HomeCanvas/HomeUIPanels/SettingsButton");
+    auto* rate = run->Get<eng::ui::Button>("SettingsCanvas/SettingsPanel/Card/RateButton");
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(rate, nullptr);
+    open->Click();
+    run->Frames(1);
+    rate->Click();
+    EXPECT_EQ(run->platform.OpenedUrls(), std::vector<std::string>{page});
+    // The level's own rating action opens the same page.
+    Ui().rateUs();
+    EXPECT_EQ(run->platform.OpenedUrls(), (std::vector<std::string>{page, page}));
+}
+
 TEST_F(MainMenuTest, StoreShowsTheCoinBalanceAndFollowsItAndCloses) {
     Launch();
     store.SetInt("Coins", 250);

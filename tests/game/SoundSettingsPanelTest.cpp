@@ -2,11 +2,13 @@
 
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
+#include "game/shell/StorePage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,24 +132,42 @@ TEST(SoundSettingsPanel, VibrationToggleFlipsAndSaves) {
     }
 }
 
-TEST(SoundSettingsPanel, RateAndBackGoThroughTheirHooksAndLogWithoutThem) {
+TEST(SoundSettingsPanel, RateOpensTheStorePageAndBackGoesThroughTheMenuAndBothLogWithout) {
     SoundWorld w;
     w.Load(SoundWorld::Panel::Shown);
+    w.PanelScript().storePageAddress.clear();
     const size_t mark = eng::logging::Capture().Count();
     ButtonOf(w, "RateButton").Click();
     ButtonOf(w, "BackButton").Click();
-    EXPECT_TRUE(LoggedSince(mark, "rating is not wired yet"));
+    EXPECT_TRUE(LoggedSince(mark, "no store page address"));
     EXPECT_TRUE(LoggedSince(mark, "no main menu to go back to"));
     EXPECT_TRUE(w.platform.OpenedUrls().empty());
 
-    int rated = 0, backs = 0;
-    w.PanelScript().openStorePage = [&rated] { ++rated; };
+    int backs = 0;
+    w.PanelScript().storePageAddress = "https://store.example/app?id=";
     w.PanelScript().exitSettingsBtn = [&backs] { ++backs; };
     ButtonOf(w, "RateButton").Click();
     ButtonOf(w, "BackButton").Click();
     ButtonOf(w, "BackButton").Click();
-    EXPECT_EQ(rated, 1);
+    EXPECT_EQ(w.platform.OpenedUrls(),
+              std::vector<std::string>{"https://store.example/app?id=" + w.platform.ApplicationIdentifier()});
     EXPECT_EQ(backs, 2);
+}
+
+TEST(StorePage, TheAddressIsTheConfiguredPageAndTheIdentifierEscaped) {
+    const struct {
+        const char* address;
+        const char* id;
+        const char* url;
+    } cases[] = {
+        {"https://play.google.com/store/apps/details?id=", "com.trove.hiddenobjects",
+         "https://play.google.com/store/apps/details?id=com.trove.hiddenobjects"},
+        {"https://s.example/?id=", "com.trove_game-2", "https://s.example/?id=com.trove_game-2"},
+        // Whatever else the platform reports cannot add a query or a fragment.
+        {"https://s.example/?id=", "a&b=c#d e", "https://s.example/?id=a%26b%3Dc%23d%20e"},
+        {"https://s.example/?id=", "caf\xc3\xa9", "https://s.example/?id=caf%C3%A9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(trove::StorePageUrl(c.address, c.id), c.url) << c.id;
 }
 
 TEST(SoundSettingsPanel, BuiltHiddenWithItsNamedParts) {

@@ -4,7 +4,6 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "engine/platform/Platform.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenTargets.h"
@@ -30,6 +29,7 @@
 #include "game/play/TimerManager.h"
 #include "game/play/UiLocalPosition.h"
 #include "game/shell/ObjectPool.h"
+#include "game/shell/StorePage.h"
 #include "services/Analytics.h"
 
 #include <glm/geometric.hpp>
@@ -263,12 +263,7 @@ void UIManagerTrove::CloseAppericiation() {
 }
 
 void UIManagerTrove::rateUs() {
-    eng::Platform& platform = GetEngine().GetPlatform();
-    if (storePageAddress.empty()) {
-        eng::LogWarn("UIManagerTrove: no store page address configured; rateUs does nothing");
-        return;
-    }
-    platform.OpenUrl(storePageAddress + platform.ApplicationIdentifier());
+    OpenStorePage(GetEngine(), storePageAddress);
 }
 
 void UIManagerTrove::TimeOfferMethod() {

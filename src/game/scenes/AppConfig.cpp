@@ -31,6 +31,7 @@ AppConfig LoadAppConfig(eng::Engine& engine) {
     config.loadingText = eng::Get(r, "loadingText", config.loadingText);
     config.privacyPolicyUrl = eng::Get(r, "privacyPolicyUrl", config.privacyPolicyUrl);
     config.termsUrl = eng::Get(r, "termsUrl", config.termsUrl);
+    config.storePageUrl = eng::Get(r, "storePageUrl", config.storePageUrl);
     config.decor = eng::Get(r, "decor", config.decor);
 
     const nlohmann::json& c = Section(r, "consent");

@@ -16,6 +16,8 @@ struct AppConfig {
     std::string loadingText = "Loading";
     std::string privacyPolicyUrl;
     std::string termsUrl;
+    // The store's public app page, before the application identifier ("…details?id=").
+    std::string storePageUrl;
 
     struct Consent {
         std::string title = "Your privacy";

@@ -28,6 +28,7 @@
 #include "game/play/LevelCompleteManager.h"
 #include "game/play/SV_ObjectIcon.h"
 #include "game/play/UIManagerTrove.h"
+#include "game/scenes/AppConfig.h"
 #include "game/scenes/LevelHudParts.h"
 #include "game/scenes/OfferPanels.h"
 #include "game/scenes/PowerUpHud.h"
@@ -453,7 +454,6 @@ LevelHudConfig LoadLevelHudConfig(eng::Engine& engine) {
         return config;
     }
     const nlohmann::json& r = asset->json;
-    config.storePageAddress = eng::Get(r, "storePageAddress", config.storePageAddress);
     config.itemNames = eng::Get(r, "itemNames", config.itemNames);
     config.loading = eng::Get(r, "loading", config.loading);
     const nlohmann::json& lc = Section(r, "levelComplete");
@@ -479,7 +479,7 @@ LevelHudConfig LoadLevelHudConfig(eng::Engine& engine) {
 void BuildLevelHud(eng::Scene& scene, UIManagerTrove& ui, std::vector<eng::LoadStep>* steps) {
     const LevelHudConfig config = LoadLevelHudConfig(scene.GetEngine());
     Build b{scene, ui, config, steps};
-    ui.storePageAddress = config.storePageAddress;
+    ui.storePageAddress = LoadAppConfig(scene.GetEngine()).storePageUrl;
 
     scene.CreateObject("ItemsNameHandler").AddComponent<ItemsNameHandler>().allNames = config.itemNames;
     auto& complete = scene.CreateObject("LevelCompleteManager").AddComponent<LevelCompleteManager>();

@@ -16,7 +16,6 @@ class UIManagerTrove;
 
 // The texts and scene data of the in-level screen, read from assets/config/level_hud.json.
 struct LevelHudConfig {
-    std::string storePageAddress;
     // Display names for the info popup, in priority order (ItemsNameHandler::allNames).
     std::vector<std::string> itemNames;
     std::string loading = "Loading";

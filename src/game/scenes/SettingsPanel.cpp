@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiFactory.h"
+#include "game/scenes/AppConfig.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/settingsPanelScript.h"
@@ -98,6 +99,7 @@ eng::GameObject& BuildSettingsPanel(eng::Scene& scene, eng::GameObject* parentCa
         parentCanvas ? parentCanvas : &eng::ui::CreateCanvas(scene, "SettingsCanvas", 10);
     eng::GameObject& panel = uikit::Node(scene, "SettingsPanel", canvas, {kCentre, {0, 0}, {1080, 1920}});
     auto& script = panel.AddComponent<settingsPanelScript>();
+    script.storePageAddress = LoadAppConfig(scene.GetEngine()).storePageUrl;
     const eng::Handle<settingsPanelScript> handle(&script);
 
     // Wider than the screen, so it still covers it on taller or wider displays; takes the taps.

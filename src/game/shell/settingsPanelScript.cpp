@@ -6,6 +6,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/shell/SoundsManager.h"
+#include "game/shell/StorePage.h"
 
 namespace trove {
 
@@ -62,10 +63,7 @@ void settingsPanelScript::vibrationManagerFunction() {
 }
 
 void settingsPanelScript::rateUS() {
-    if (openStorePage)
-        openStorePage();
-    else
-        eng::LogInfo("settingsPanelScript: rating is not wired yet");
+    OpenStorePage(GetEngine(), storePageAddress);
 }
 
 void settingsPanelScript::backBtn() {

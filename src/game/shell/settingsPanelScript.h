@@ -5,6 +5,7 @@
 #include "engine/Handle.h"
 
 #include <functional>
+#include <string>
 
 namespace trove {
 
@@ -26,8 +27,8 @@ class settingsPanelScript final : public eng::Component {
 
     // The main menu's exitSettingsBtn (the home tab switcher), set by whoever builds the menu.
     std::function<void()> exitSettingsBtn;
-    // Opens the game's store page; set by the rating code. Until then the rate button only logs.
-    std::function<void()> openStorePage;
+    // The store's page address the application identifier is added to (authored).
+    std::string storePageAddress;
 
     // The sound toggle: flips `sound`, saves it, and starts or stops the music.
     void soundManagerFunction();
