@@ -441,6 +441,43 @@ INSTANTIATE_TEST_SUITE_P(Modes, BackToHomeForNext,
                          ::testing::Values(NextCase{GameMode::Regular, 0}, NextCase{GameMode::CH_Special, 1},
                                            NextCase{GameMode::Ch_Hard, 1}));
 
+TEST_F(MainMenuTest, ClosingTheAppreciationPanelAsksForAnInterstitialWhenThereIsAnAdsLayer) {
+    Launch();
+    eng::GameObject* panel = Ui().Appericiatepanel.Resolve();
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    Ui().CloseAppericiation();
+    EXPECT_FALSE(panel->ActiveSelf());
+
+    std::vector<std::string> interstitials;
+    trove::LevelManagerTrove::adsLayer.showInterstitial = [&](const std::string& p) {
+        interstitials.push_back(p);
+    };
+    panel->SetActive(true);
+    Ui().CloseAppericiation();
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_EQ(interstitials, std::vector<std::string>{"Default"});
+}
+
+TEST_F(MainMenuTest, TheTimeOfferAsksForARewardedVideoAndCompletesOnlyWhenItPays) {
+    Launch();
+    Ui().TimeOfferMethod();
+    EXPECT_TRUE(Logged("no rewarded video without the ads layer"));
+
+    std::vector<std::string> placements;
+    bool pays = false;
+    trove::LevelManagerTrove::adsLayer.showRewarded = [&](const std::string& p, std::function<void()> paid) {
+        placements.push_back(p);
+        if (pays) paid();
+    };
+    Ui().TimeOfferMethod();
+    EXPECT_FALSE(Logged("rewarded video completed"));
+    pays = true;
+    Ui().TimeOfferMethod();
+    EXPECT_EQ(placements, (std::vector<std::string>{"Default", "Default"}));
+    EXPECT_TRUE(Logged("rewarded video completed"));
+}
+
 TEST_F(MainMenuTest, NoInternetBackButtonHidesThePanelAndGoesHomeAsTheInLevelButtonDoes) {
     Launch();
     eng::GameObject& panel = run->engine->Scenes().ActiveScene()->CreateObject("NoInternetPanel");

@@ -258,8 +258,7 @@ void UIManagerTrove::ShowPowerUpButtons(bool on) {
 
 void UIManagerTrove::CloseAppericiation() {
     Show(Appericiatepanel, false);
-    // NOTE: the interstitial at placement Default (without the ad delay) is asked for here once
-    // the ads layer is in the game.
+    if (const auto& show = LevelManagerTrove::adsLayer.showInterstitial) show("Default");
 }
 
 void UIManagerTrove::rateUs() {
@@ -267,12 +266,18 @@ void UIManagerTrove::rateUs() {
 }
 
 void UIManagerTrove::TimeOfferMethod() {
-    // NOTE: a rewarded video at placement Default, then OnrewardedCompleted, once the ads layer exists.
-    eng::LogInfo("UIManagerTrove: no rewarded video without the ads layer");
+    const auto& show = LevelManagerTrove::adsLayer.showRewarded;
+    if (!show) {
+        eng::LogInfo("UIManagerTrove: no rewarded video without the ads layer");
+        return;
+    }
+    show("Default", [handle = eng::Handle<UIManagerTrove>(this)] {
+        if (UIManagerTrove* self = handle.Resolve()) self->OnrewardedCompleted();
+    });
 }
 
 void UIManagerTrove::OnrewardedCompleted() {
-    // NOTE: counts for the watch-ads mission once the daily missions exist.
+    // NOTE: the watch-ads daily mission counts this; the daily missions are not in the game.
     eng::LogInfo("UIManagerTrove: rewarded video completed");
 }
 
@@ -366,7 +371,7 @@ void UIManagerTrove::NoInternetPanelBackBtton() {
     eng::GameObject* home = HomeBtnInGP.Resolve();
     if (eng::ui::Button* button = home ? home->GetComponent<eng::ui::Button>() : nullptr)
         button->onClick.Invoke();
-    // NOTE: the ads layer's own no-internet dialog is hidden here too once that layer exists.
+    // NOTE: the ads layer's own no-internet dialog is hidden here too; that layer is not in the game.
 }
 
 }  // namespace trove
