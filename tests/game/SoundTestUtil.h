@@ -56,10 +56,7 @@ class SoundWorld {
                     name, {eng::synth::Silence(it == lengths.end() ? kClipSeconds : it->second)});
             }
     }
-    ~SoundWorld() {
-        engine->Shutdown();
-        trove::SoundsManager::BgMusicValue = nullptr;
-    }
+    ~SoundWorld() { engine->Shutdown(); }
     SoundWorld(const SoundWorld&) = delete;
     SoundWorld& operator=(const SoundWorld&) = delete;
 

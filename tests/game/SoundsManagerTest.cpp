@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -227,21 +228,23 @@ TEST(SoundsManager, RelaxingClipsSoundInOrderWithOneSilentCallBeforeTheyStartAga
 TEST(SoundsManager, MusicIsChosenByBgMusicValueAndLoops) {
     struct Case {
         const char* what;
-        std::function<int()> value;
-        int clip;  // index into backGroundSound, -1: nothing plays
+        std::optional<int> value;  // none: the remote value, which stays at its in-app default here
+        int clip;                  // index into backGroundSound, -1: nothing plays
     };
     const Case cases[] = {
-        {"no remote value", nullptr, 0},
-        {"1", [] { return 1; }, 0},
-        {"2", [] { return 2; }, 1},
-        {"0", [] { return 0; }, -1},
-        {"past the list", [] { return 3; }, -1},
+        {"no remote value", std::nullopt, 0},
+        {"1", 1, 0},
+        {"2", 2, 1},
+        {"0", 0, -1},
+        {"past the list", 3, -1},
     };
     for (const Case& c : cases) {
         SoundWorld w;
         SoundsManager& sm = w.Load();
-        SoundsManager::BgMusicValue = c.value;
-        sm.PlayBackGroundSound(sm.BGAS.Resolve());
+        if (c.value)
+            sm.PlayBackGroundSound(sm.BGAS.Resolve(), *c.value);
+        else
+            sm.PlayBackGroundSound(sm.BGAS.Resolve());
         EXPECT_FLOAT_EQ(w.Music().volume, 0.3f) << c.what;
         w.Seconds(3.f * sound_test::kClipSeconds);
         EXPECT_EQ(w.Music().IsPlaying(), c.clip >= 0) << c.what;

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/SettingsStore.h"
+#include "game/ads/FirebaseManager.h"
 #include "game/core/PlayerPrefKeys.h"
 
 #include <cmath>
@@ -81,6 +82,14 @@ void SoundsManager::ReplaceRandom(eng::AudioSource* source, const std::vector<co
 }
 
 void SoundsManager::PlayBackGroundSound(eng::AudioSource* bGAS) {
+    const double remote = FirebaseManager::GetBgMusicValue();
+    // A remote value that is no whole number in range chooses no clip.
+    const bool whole =
+        std::isfinite(remote) && remote >= 1.0 && remote <= 1e6 && remote == std::floor(remote);
+    PlayBackGroundSound(bGAS, whole ? static_cast<int>(remote) : 0);
+}
+
+void SoundsManager::PlayBackGroundSound(eng::AudioSource* bGAS, int value) {
     if (!bGAS) return;
     if (musicSilenced_ && bGAS == BGAS.Resolve()) {
         musicVolume_ = kMusicVolume;
@@ -88,7 +97,6 @@ void SoundsManager::PlayBackGroundSound(eng::AudioSource* bGAS) {
     } else {
         bGAS->volume = kMusicVolume;
     }
-    const int value = BgMusicValue ? BgMusicValue() : 1;
     if (value < 1 || static_cast<size_t>(value) > backGroundSound.size()) {
         eng::LogWarn("SoundsManager: BgMusicValue {} is outside 1..{}", value, backGroundSound.size());
         return;

@@ -4,7 +4,6 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 
-#include <functional>
 #include <vector>
 
 namespace eng {
@@ -29,10 +28,6 @@ class SoundsManager final : public eng::Component {
 
   public:
     static inline SoundsManager* instance = nullptr;
-
-    // Which backGroundSound clip plays (1-based). Remote configuration sets this once it exists;
-    // until then the in-app default 1 holds.
-    static inline std::function<int()> BgMusicValue;
 
     eng::Handle<eng::AudioSource> AS;    // effects
     eng::Handle<eng::AudioSource> BGAS;  // background music
@@ -69,8 +64,10 @@ class SoundsManager final : public eng::Component {
     // The music ducking paces itself by this step, as the physics clock of the original did.
     static constexpr float kFixedDeltaTime = 0.02f;
 
-    // backGroundSound["BgMusicValue" - 1] at 0.3, looping.
+    // backGroundSound[remote "BgMusicValue" - 1] at 0.3, looping.
     void PlayBackGroundSound(eng::AudioSource* bGAS);
+    // backGroundSound[bgMusicValue - 1] (1-based); a value outside the list logs and plays nothing.
+    void PlayBackGroundSound(eng::AudioSource* bGAS, int bgMusicValue);
     // Replaces at 0.7, and ducks the music under it (winSoundCor).
     void PlayLevelWinSound(eng::AudioSource* aS);
     void PlayLevelFailSound(eng::AudioSource* aS);
