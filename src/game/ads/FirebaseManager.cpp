@@ -2,9 +2,8 @@
 
 namespace trove {
 
-// NOTE: with no remote-configuration service in the game yet, "ready" never comes and the typed
-// getters keep answering the caller's default. The service's values take over here once the
-// ads layer starts Firebase.
+// NOTE: a stand-in. The remote-configuration service belongs to the ads layer, which is not in
+// the game: "ready" never comes and the typed getters answer the caller's default.
 
 int64_t FirebaseManager::getRemoteLong(const std::string&, int64_t DefaultValue) {
     return DefaultValue;

@@ -18,7 +18,8 @@ namespace trove {
 void LevelCompleteManager::LevelComplete(float time) {
     StopCoroutine(LevelCompleteCor);
     LevelCompleteCor = StartCoroutine(DelayLevelComplete(time));
-    // NOTE: the attribution event "LevelComplete" + N goes out here once the ads layer exists.
+    // NOTE: the ads layer's attribution event "LevelComplete" + N goes out here; that layer is not
+    // in the game.
     eng::LogInfo("LevelCompleteManager: LevelComplete{}", play::LevelNumber(GetEngine()));
 }
 

@@ -487,7 +487,7 @@ void LevelManagerTrove::OnPickItemLM(eng::GameObject& hit) {
             ThresholdReached();
         }
     }
-    // NOTE: the daily missions' Collect_Item goes here once they exist.
+    // NOTE: the daily missions' Collect_Item goes here; the daily missions are not in the game.
     store.Save();
 }
 

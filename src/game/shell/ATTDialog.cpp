@@ -26,7 +26,7 @@ void ATTDialog::OKClicked() {
 }
 
 void ATTDialog::AuthorizationTrackingReceived(int status) {
-    // NOTE: the ads layer takes the status once it is in the game; until then it only gets logged.
+    // NOTE: the status is the ads layer's to take; that layer is not in the game, so it is logged.
     eng::LogInfo("ATTDialog: tracking authorisation status {} received; no ads layer to pass it to", status);
 }
 
