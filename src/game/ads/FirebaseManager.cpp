@@ -2,8 +2,8 @@
 
 namespace trove {
 
-// NOTE: a stand-in. The remote-configuration service belongs to the ads layer, which is not in
-// the game: "ready" never comes and the typed getters answer the caller's default.
+// NOTE: a stand-in. The ads layer's remote-configuration service is not in the game: "ready" never
+// comes and the typed getters answer the caller's default.
 
 int64_t FirebaseManager::getRemoteLong(const std::string&, int64_t DefaultValue) {
     return DefaultValue;

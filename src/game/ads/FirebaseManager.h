@@ -8,7 +8,7 @@ namespace trove {
 // Remote configuration as the game reads it: typed getters by key and the named getters of the
 // game's tuning values. Until Firebase is ready every getter answers its own fallback, which is
 // also what a device where Firebase never starts keeps getting. Nothing here starts Firebase: the
-// ads layer's start-up does, and that layer is not in the game.
+// ads layer's start-up does, and that start-up is not in the game.
 class FirebaseManager {
   public:
     // True once the in-app defaults are registered; the getters then answer from the service.

@@ -18,8 +18,8 @@ namespace trove {
 void LevelCompleteManager::LevelComplete(float time) {
     StopCoroutine(LevelCompleteCor);
     LevelCompleteCor = StartCoroutine(DelayLevelComplete(time));
-    // NOTE: the ads layer's attribution event "LevelComplete" + N goes out here; that layer is not
-    // in the game.
+    // NOTE: the attribution event "LevelComplete" + N goes out here through the ads layer's
+    // analytics, which are not in the game.
     eng::LogInfo("LevelCompleteManager: LevelComplete{}", play::LevelNumber(GetEngine()));
 }
 

@@ -371,7 +371,7 @@ void UIManagerTrove::NoInternetPanelBackBtton() {
     eng::GameObject* home = HomeBtnInGP.Resolve();
     if (eng::ui::Button* button = home ? home->GetComponent<eng::ui::Button>() : nullptr)
         button->onClick.Invoke();
-    // NOTE: the ads layer's own no-internet dialog is hidden here too; that layer is not in the game.
+    // NOTE: the ads layer's own no-internet dialog is hidden here too; that dialog is not in the game.
 }
 
 }  // namespace trove

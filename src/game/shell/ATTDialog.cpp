@@ -26,7 +26,8 @@ void ATTDialog::OKClicked() {
 }
 
 void ATTDialog::AuthorizationTrackingReceived(int status) {
-    // NOTE: the status is the ads layer's to take; that layer is not in the game, so it is logged.
+    // NOTE: the ads layer's start-up takes the status; that start-up is not in the game, so it is
+    // logged.
     eng::LogInfo("ATTDialog: tracking authorisation status {} received; no ads layer to pass it to", status);
 }
 
