@@ -160,7 +160,7 @@ std::vector<eng::Handle<eng::GameObject>> TutorialPieces(const UIManagerTrove& u
             u.CompassTutPanel.compasInfo};
 }
 
-// Puts `piece` back as it stands now, and switches it off; the next run shows what it needs.
+// What puts `piece` back as it stands now and switches it off; the next run shows what it needs.
 std::function<void()> PoseOf(eng::GameObject& piece) {
     const eng::Handle<eng::GameObject> handle(&piece);
     const eng::Transform& t = piece.GetTransform();
