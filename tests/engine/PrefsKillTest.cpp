@@ -138,6 +138,25 @@ const KillCase kKillCases[] = {
          s.DeleteKey("old");
      },
      {{"old", 1}}},
+    // Saves and flushes inside a unit wait for its end, so a kill before it keeps the state before.
+    {"unit not ended",
+     [](SettingsStore& s) {
+         // Never ended: the child dies inside it.
+         (void)new eng::CommitUnit(s);
+         s.SetInt("old", 5);
+         s.Save();
+         s.SetInt("new", 2);
+         s.Flush();
+     },
+     {{"old", 1}}},
+    {"unit ended after a save inside",
+     [](SettingsStore& s) {
+         eng::CommitUnit unit(s);
+         s.SetInt("old", 5);
+         s.Save();
+         s.SetInt("new", 2);
+     },
+     {{"new", 2}, {"old", 5}}},
     {"flush then more",
      [](SettingsStore& s) {
          s.DeleteAll();
@@ -245,6 +264,54 @@ TEST(PrefsKillTest, CompletedSavesSurviveKillsAtRandomMoments) {
     RecordProperty("saves", static_cast<int>(saves));
     // Otherwise no kill landed in the loop and the test proved nothing.
     EXPECT_GT(saves, 0u);
+}
+
+// The shape of a find: several keys written with saves between them, as one unit. Killed at random
+// moments, the file always holds all of a find or none of it.
+TEST(PrefsKillTest, UnitsAreNeverTornByKills) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayUs(500, 8000);
+
+    int units = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Child child = Spawn([&](int fd) {
+            auto store = OpenOrExit(path);
+            Report(fd, 0);
+            for (int i = store->GetInt("taken") + 1;; ++i) {
+                {
+                    eng::CommitUnit unit(*store);
+                    store->SetInt("taken", i);
+                    store->SetString("pad" + std::to_string(i % 7), std::string(500, 'p'));
+                    store->Save();
+                    store->SetInt("count", i);
+                    store->Flush();
+                    store->SetInt("progress", i);
+                    store->Save();
+                }
+                store->Flush();
+                Report(fd, i);
+            }
+        });
+        ASSERT_GT(child.pid, 0);
+        int opened = -1;
+        ASSERT_TRUE(ReadReport(child.reports, &opened));
+        usleep(static_cast<useconds_t>(delayUs(rng)));
+        units += static_cast<int>(KillAndCollect(child).size());
+
+        std::string error;
+        auto store = SqliteSettingsStore::Open(path, &error);
+        ASSERT_TRUE(store) << error;
+        const int taken = store->GetInt("taken");
+        EXPECT_EQ(store->GetInt("count"), taken);
+        EXPECT_EQ(store->GetInt("progress"), taken);
+    }
+    RecordProperty("units", units);
+    EXPECT_GT(units, 0);
 }
 
 }  // namespace

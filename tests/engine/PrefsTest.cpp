@@ -13,6 +13,7 @@
 #include <limits>
 #include <random>
 #include <regex>
+#include <stdexcept>
 
 namespace {
 
@@ -210,6 +211,79 @@ TYPED_TEST(PrefsSemanticsTest, KeysAndValuesRoundTripExactly) {
         std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.key < b.key; }));
 }
 
+// The keys and int values of the store, in key order.
+std::vector<std::pair<std::string, int>> IntsOf(const SettingsStore& store) {
+    std::vector<std::pair<std::string, int>> ints;
+    for (const auto& entry : store.All()) ints.emplace_back(entry.key, store.GetInt(entry.key, -999));
+    return ints;
+}
+
+// A unit left by an exception puts back exactly what the store held when the outermost unit began,
+// whatever it did meanwhile; a unit that ends normally keeps everything.
+TYPED_TEST(PrefsSemanticsTest, AUnitLeftByAnExceptionUndoesItsChanges) {
+    using Ints = std::vector<std::pair<std::string, int>>;
+    struct Case {
+        const char* name;
+        void (*act)(SettingsStore&);
+    };
+    const Case cases[] = {
+        {"set, add and delete",
+         [](SettingsStore& s) {
+             s.SetInt("a", 10);
+             s.SetInt("new", 1);
+             s.DeleteKey("b");
+             s.SetInt("a", 11);
+         }},
+        {"delete all, then write",
+         [](SettingsStore& s) {
+             s.SetInt("a", 5);
+             s.DeleteAll();
+             s.SetInt("b", 7);
+             s.SetInt("c", 8);
+         }},
+        {"inner unit ends, outer is left",
+         [](SettingsStore& s) {
+             {
+                 eng::CommitUnit inner(s);
+                 s.SetInt("a", 3);
+                 s.DeleteKey("b");
+             }
+             s.SetString("c", "x");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        this->store->DeleteAll();
+        this->store->SetInt("a", 1);
+        this->store->SetInt("b", 2);
+        this->Reopen();
+        // A pending change from before the unit stays.
+        this->store->SetInt("pending", 4);
+        const Ints before = IntsOf(*this->store);
+        try {
+            eng::CommitUnit unit(*this->store);
+            c.act(*this->store);
+            this->store->Flush();
+            this->store->Save();
+            throw std::runtime_error("mid-unit");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_FALSE(this->store->InUnit());
+        EXPECT_EQ(IntsOf(*this->store), before);
+        this->Reopen();
+        EXPECT_EQ(IntsOf(*this->store), before);
+
+        {
+            eng::CommitUnit unit(*this->store);
+            c.act(*this->store);
+        }
+        const Ints after = IntsOf(*this->store);
+        EXPECT_NE(after, before);
+        this->Reopen();
+        EXPECT_EQ(IntsOf(*this->store), after);
+    }
+}
+
 TEST(PrefsMemoryTest, CountsSaves) {
     MemorySettingsStore store;
     store.SetInt("Coins", 3);
@@ -280,6 +354,44 @@ TEST_F(PrefsSqliteTest, WritesReachTheFileOnlyAtFlushOrSave) {
     store->Flush();
     store->SetFloat("c", -0.f);
     EXPECT_TRUE(store->HasPendingWrites());
+}
+
+// The frame's flush and the game's saves never write a part of a unit; its end writes all of it.
+TEST_F(PrefsSqliteTest, FlushAndSaveInsideAUnitWaitForItsEnd) {
+    auto store = Open();
+    ASSERT_TRUE(store);
+    store->SetInt("before", 1);
+    {
+        eng::CommitUnit unit(*store);
+        store->SetInt("taken", 1);
+        store->Save();
+        store->Flush();
+        {
+            eng::CommitUnit inner(*store);
+            store->SetInt("count", 1);
+            store->Save();
+        }
+        EXPECT_TRUE(store->InUnit());
+        store->SetInt("progress", 1);
+        store->Flush();
+        EXPECT_EQ(Query(path, "SELECT count(*) FROM prefs"), std::vector<std::string>{"0"});
+    }
+    // A Save() was asked for inside, so the end wrote at once, with what came before the unit.
+    EXPECT_FALSE(store->HasPendingWrites());
+    EXPECT_EQ(Query(path, "SELECT key FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"before", "count", "progress", "taken"}));
+
+    // Without a Save() inside, the unit waits for the frame's flush, whole.
+    {
+        eng::CommitUnit unit(*store);
+        store->SetInt("taken", 2);
+        store->SetInt("count", 2);
+    }
+    EXPECT_TRUE(store->HasPendingWrites());
+    EXPECT_EQ(FileValue("taken"), std::vector<std::string>{"1"});
+    store->Flush();
+    EXPECT_EQ(FileValue("taken"), std::vector<std::string>{"2"});
+    EXPECT_EQ(FileValue("count"), std::vector<std::string>{"2"});
 }
 
 TEST_F(PrefsSqliteTest, ReadsComeFromTheCacheNotTheFile) {

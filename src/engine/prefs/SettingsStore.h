@@ -13,6 +13,9 @@ static_assert(sizeof(int) == 4, "saved integers are 32-bit");
 enum class PrefType { Int = 0, Float = 1, String = 2 };
 using PrefValue = std::variant<int, float, std::string>;
 
+// How a unit of commit ends: its changes are kept, or the store goes back to what it was before.
+enum class UnitEnd { Commit, Undo };
+
 // "int", "float" or "string": the names used by scripts and state dumps.
 [[nodiscard]] constexpr std::string_view PrefTypeName(PrefType type) {
     switch (type) {
@@ -60,6 +63,29 @@ class SettingsStore {
 
     // Every key with its value, sorted by key (for state dumps).
     [[nodiscard]] virtual std::vector<Entry> All() const = 0;
+
+    // Units of commit; use CommitUnit rather than these.
+    virtual void BeginUnit() = 0;
+    virtual void EndUnit(UnitEnd end) = 0;
+    [[nodiscard]] virtual bool InUnit() const = 0;
+};
+
+// A unit of commit: every change made to the store while it lives reaches the disk together, so a
+// process killed at any moment leaves the state before the unit or after it, never a part of it.
+// Flush() and Save() wait while it is open; its end writes at once when a Save() was asked for
+// inside it, otherwise the frame's flush does. Units nest, and an inner one joins the outer: only
+// the outermost decides. A unit left by an exception undoes its changes. Keep one within a call;
+// a unit held across frames (in a routine, say) holds every flush back until it ends.
+class CommitUnit {
+  public:
+    explicit CommitUnit(SettingsStore& store);
+    ~CommitUnit();
+    CommitUnit(const CommitUnit&) = delete;
+    CommitUnit& operator=(const CommitUnit&) = delete;
+
+  private:
+    SettingsStore& store_;
+    int exceptions_;
 };
 
 }  // namespace eng

@@ -308,6 +308,12 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, std::unique_ptr<Db> d
     : path_(std::move(path)), db_(std::move(db)), table_(std::move(table)) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+    // Half a unit is never written, not even at the end.
+    if (InUnit()) {
+        LogError("Prefs: the settings store {} closes inside a unit of commit; its changes are dropped",
+                 path_);
+        return;
+    }
     WritePending();
 }
 
@@ -338,9 +344,34 @@ void SqliteSettingsStore::DeleteAll() {
 }
 
 void SqliteSettingsStore::Save() {
+    if (InUnit()) {
+        saveAtUnitEnd_ = true;
+        return;
+    }
     WritePending();
 }
+
 void SqliteSettingsStore::Flush() {
+    if (InUnit()) {
+        if (!heldFlushLogged_)
+            LogError("Prefs: a unit of commit is still open at the end of a frame; {} waits for it", path_);
+        heldFlushLogged_ = true;
+        return;
+    }
+    WritePending();
+}
+
+void SqliteSettingsStore::BeginUnit() {
+    table_.BeginUnit();
+}
+
+void SqliteSettingsStore::EndUnit(UnitEnd end) {
+    std::vector<std::string> undone;
+    table_.EndUnit(end, &undone);
+    // An undone key is written again as it is now, which is what the file held or was to hold.
+    for (std::string& key : undone) dirty_.insert(std::move(key));
+    if (InUnit() || !saveAtUnitEnd_) return;
+    saveAtUnitEnd_ = false;
     WritePending();
 }
 

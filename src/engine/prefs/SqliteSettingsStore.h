@@ -46,11 +46,16 @@ class SqliteSettingsStore final : public SettingsStore {
     void DeleteAll() override;
 
     // Both write the pending changes in one transaction. A failed write is logged and kept pending,
-    // so the next call tries again; the cache stays the truth meanwhile.
+    // so the next call tries again; the cache stays the truth meanwhile. Inside a unit of commit
+    // both wait for the unit's end.
     void Save() override;
     void Flush() override;
 
     [[nodiscard]] std::vector<Entry> All() const override { return table_.All(); }
+
+    void BeginUnit() override;
+    void EndUnit(UnitEnd end) override;
+    [[nodiscard]] bool InUnit() const override { return table_.InUnit(); }
 
     [[nodiscard]] const std::string& Path() const { return path_; }
     [[nodiscard]] bool HasPendingWrites() const { return clearAll_ || !dirty_.empty(); }
@@ -72,6 +77,10 @@ class SqliteSettingsStore final : public SettingsStore {
     bool clearAll_ = false;
     // Set while writes fail, so a failing disk logs once rather than every frame.
     bool failing_ = false;
+    // A Save() asked for inside the open unit, done when it ends.
+    bool saveAtUnitEnd_ = false;
+    // Set once a frame's flush found a unit still open, so that bug is logged once.
+    bool heldFlushLogged_ = false;
 };
 
 }  // namespace eng
