@@ -110,6 +110,7 @@ void GameManager::NextBtn() {
     playFrontierAfterReload = gamemode == GameMode::Regular && !(run && run->isWordLevel);
     frontierRequestedBy = this;
     if (GameData* data = GameData::instance) {
+        const eng::CommitUnit next(GetEngine().Settings());
         data->SetLevelNumber(data->GetLevelNumber() + 1);
         data->SetLevelNumberIndex(data->GetLevelNumberIndex() + 1);
     } else {

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameData.h"
 #include "game/core/GamePlayerPrefKeys.h"
+#include "game/economy/OwedCoins.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +16,8 @@ namespace trove {
 
 void GameCurrencyHandler::Awake() {
     instance = this;
+    // No flight of the last run is in the air any more: what they owe is paid now.
+    PayOwedCoins(GetEngine().Settings());
     Coins = ReadCoins();
     Update_.Add([this] { UpdateUI(); });
 }

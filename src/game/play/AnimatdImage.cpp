@@ -80,7 +80,7 @@ void AnimatdImage::AnimateFlyingImage(glm::vec2 startPos, int iconNum) {
         } else {
             me->changeElasticity();
         }
-        play::AddCoins(engine, 1);
+        play::PayFindCoin(engine);
     });
 }
 
@@ -103,7 +103,7 @@ void AnimatdImage::AnimateFlyingImage_SpecialLevels(glm::vec2 startPos, eng::Spr
         eng::GameObject* counter = owner ? owner->GemCounter.Resolve() : nullptr;
         eng::Engine& engine = me->GetEngine();
         if (!gem || !counter) {
-            play::AddCoins(engine, 1);
+            play::PayFindCoin(engine);
             return;
         }
         gem->SetActive(true);
@@ -115,7 +115,7 @@ void AnimatdImage::AnimateFlyingImage_SpecialLevels(glm::vec2 startPos, eng::Spr
             .OnComplete([gemHandle, anchor] {
                 eng::GameObject* g = gemHandle.Resolve();
                 if (g) g->SetActive(false);
-                if (eng::GameObject* a = anchor.Resolve()) play::AddCoins(a->GetEngine(), 1);
+                if (eng::GameObject* a = anchor.Resolve()) play::PayFindCoin(a->GetEngine());
             });
     });
 }

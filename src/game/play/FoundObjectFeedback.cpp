@@ -106,7 +106,7 @@ eng::Routine GetSnapToPositionToBringChildIntoView(eng::Handle<SV_ObjectIcon> ch
             }
             if (flying) flying->GetGameObject().SetActive(false);
             if (coin) coin->GetGameObject().SetActive(false);
-            play::AddCoins(engine, 1);
+            play::PayFindCoin(engine);
             co_return;
         }
         if (popup) {
@@ -118,7 +118,7 @@ eng::Routine GetSnapToPositionToBringChildIntoView(eng::Handle<SV_ObjectIcon> ch
             flying->GetGameObject().SetActive(true);
             flying->AnimateFlyingImage_SpecialLevels(feedback.HitPos, feedback.itemSprite);
         } else {
-            play::AddCoins(engine, 1);
+            play::PayFindCoin(engine);
         }
     } else {
         if (popup) {
@@ -136,7 +136,7 @@ eng::Routine GetSnapToPositionToBringChildIntoView(eng::Handle<SV_ObjectIcon> ch
             flying->AnimateFlyingImage(feedback.HitPos, CurrentIconeNum);
         } else {
             // No flight to land: the find still pays its coin.
-            play::AddCoins(engine, 1);
+            play::PayFindCoin(engine);
         }
     }
     StartCoin(coin, feedback.coinAnimationPos);

@@ -21,6 +21,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelAsset.h"
 #include "game/core/SavedKeys.h"
+#include "game/economy/OwedCoins.h"
 #include "game/modes/Ch_HardModeLevelmanager.h"
 #include "game/modes/Ch_SpLevelManager.h"
 #include "game/play/AreaHolder.h"
@@ -432,6 +433,10 @@ void LevelManagerTrove::OnPickItemLM(eng::GameObject& hit) {
         return;
     }
     hit.SetTag("Untagged");
+    // Everything a find writes (and the area or level it may open or end) is saved as one.
+    const eng::CommitUnit find(engine.Settings());
+    // Its coin is paid when the flying icon lands; owed until then, so a kill cannot take it.
+    OweCoin(engine.Settings());
 
     const GameMode mode = play::CurrentMode();
     ObjectPool* pool = ObjectPool::Instance;
@@ -558,6 +563,7 @@ void LevelManagerTrove::CheckNextArea() {
     if (!holder || holder->AreaCount() == 0) return;
     eng::Engine& engine = GetEngine();
     eng::SettingsStore& store = engine.Settings();
+    const eng::CommitUnit opening(store);
     const int n = play::LevelNumber(engine);
     const bool relaxing = checkForRelaxingLevel();
     UIManagerTrove* ui = UIManagerTrove::instance;

@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SavedKeys.h"
 #include "game/economy/GameCurrencyHandler.h"
+#include "game/economy/OwedCoins.h"
 #include "game/modes/WordLevelData.h"
 #include "game/play/LevelManagerTrove.h"
 
@@ -48,6 +49,12 @@ void AddCoins(eng::Engine& engine, int amount) {
     }
     eng::SettingsStore& store = engine.Settings();
     store.SetInt(GamePlayerPrefKeys::Coins, store.GetInt(GamePlayerPrefKeys::Coins, 0) + amount);
+}
+
+void PayFindCoin(eng::Engine& engine) {
+    const eng::CommitUnit unit(engine.Settings());
+    AddCoins(engine, 1);
+    SettleOwedCoin(engine.Settings());
 }
 
 }  // namespace trove::play

@@ -25,5 +25,7 @@ namespace trove::play {
 [[nodiscard]] bool RelaxingLevel();
 // Pays `amount` coins through the currency handler, or straight into the saved balance without one.
 void AddCoins(eng::Engine& engine, int amount);
+// Pays the coin a find owes (its flight landed) and settles that debt, as one unit of commit.
+void PayFindCoin(eng::Engine& engine);
 
 }  // namespace trove::play

@@ -495,6 +495,7 @@ eng::Routine LevelManagerTrove::CompassTutorial() {
             eng::tween::Scale(*button, 1.f, 0.25f);
         }
     eng::SettingsStore& store = GetEngine().Settings();
+    const eng::CommitUnit reward(store);
     store.SetInt(PlayerPrefKeys::CompassTutorail, 1);
     SetPowerUpCount(GetEngine(), PlayerPrefKeys::compass, 2);
     SetPowerUpCount(GetEngine(), PlayerPrefKeys::magnifier, 1);
