@@ -1,5 +1,6 @@
 // The store under kill -9: a child process writes, the parent kills it and checks the file.
 
+#include "PrefsChild.h"
 #include "PrefsTestUtil.h"
 #include "engine/prefs/SqliteSettingsStore.h"
 
@@ -17,81 +18,15 @@ namespace {
 
 using eng::SettingsStore;
 using eng::SqliteSettingsStore;
+using prefs_test::Child;
 using prefs_test::FilesStartingWith;
+using prefs_test::KillAndCollect;
+using prefs_test::OpenOrExit;
 using prefs_test::Query;
+using prefs_test::ReadReport;
+using prefs_test::Report;
+using prefs_test::Spawn;
 using prefs_test::TempDir;
-
-// A forked child; one that a failed assertion left running is killed when this goes away.
-struct Child {
-    pid_t pid = -1;
-    int reports = -1;  // read end of the pipe the child writes ints to
-
-    Child(pid_t p, int fd) : pid(p), reports(fd) {}
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (reports >= 0) close(reports);
-    }
-};
-
-// Runs `body` in a forked child, which never returns into the test.
-template <typename Body>
-Child Spawn(Body body) {
-    int fds[2];
-    if (pipe(fds) != 0) return {-1, -1};
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        body(fds[1]);
-        _exit(0);
-    }
-    close(fds[1]);
-    if (pid < 0) close(fds[0]);
-    return {pid, pid < 0 ? -1 : fds[0]};
-}
-
-void Report(int fd, int value) {
-    if (write(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) _exit(4);
-}
-
-// Blocks for the next report; false once the child is gone.
-bool ReadReport(int fd, int* value) {
-    ssize_t n;
-    do {
-        n = read(fd, value, sizeof *value);
-    } while (n < 0 && errno == EINTR);
-    return n == static_cast<ssize_t>(sizeof *value);
-}
-
-// Kills the child and returns every report it made, in order.
-std::vector<int> KillAndCollect(Child& child) {
-    kill(child.pid, SIGKILL);
-    int status = 0;
-    waitpid(child.pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the child ended by itself (status " << status << ") before it was killed";
-    child.pid = -1;
-    std::vector<int> reports;
-    int value;
-    while (ReadReport(child.reports, &value)) reports.push_back(value);
-    return reports;
-}
-
-std::unique_ptr<SqliteSettingsStore> OpenOrExit(const std::string& path) {
-    std::string error;
-    auto store = SqliteSettingsStore::Open(path, &error);
-    if (!store) {
-        std::fprintf(stderr, "child: %s\n", error.c_str());
-        _exit(3);
-    }
-    return store;
-}
 
 // Once an action's report is out, the child is killed; what it did must be on disk or not, as listed.
 struct KillCase {

@@ -50,6 +50,10 @@ class MemorySettingsStore final : public SettingsStore {
 
     [[nodiscard]] std::vector<Entry> All() const override { return table_.All(); }
 
+    [[nodiscard]] bool SavesFailing() const override { return failing_; }
+    // Makes writes fail (or work again), as a full disk would.
+    void SetSavesFailing(bool failing) { failing_ = failing; }
+
     void BeginUnit() override { table_.BeginUnit(); }
     void EndUnit(UnitEnd end) override {
         std::vector<std::string> undone;
@@ -70,7 +74,7 @@ class MemorySettingsStore final : public SettingsStore {
 
   private:
     void Write() {
-        if (!changed_) return;
+        if (!changed_ || failing_) return;
         changed_ = false;
         if (onWrite) onWrite(table_.All());
     }
@@ -79,6 +83,7 @@ class MemorySettingsStore final : public SettingsStore {
     int saves_ = 0;
     bool changed_ = false;
     bool saveAtUnitEnd_ = false;
+    bool failing_ = false;
 };
 
 }  // namespace eng

@@ -61,6 +61,10 @@ class SettingsStore {
     // killed process loses at most its last frame's writes.
     virtual void Flush() = 0;
 
+    // True while changes cannot be written (the disk is full, say). They are kept, and a later
+    // flush writes them once it can; until then a killed process loses them.
+    [[nodiscard]] virtual bool SavesFailing() const = 0;
+
     // Every key with its value, sorted by key (for state dumps).
     [[nodiscard]] virtual std::vector<Entry> All() const = 0;
 

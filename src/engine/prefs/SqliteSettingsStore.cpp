@@ -32,6 +32,11 @@ constexpr const char* kSchema =
 // would put an fsync into every frame that wrote anything.
 constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
 
+// The log is copied back into the database every few pages and cut back to a small size then, so
+// it never needs much more room on the disk than the database itself (SQLite's default lets it
+// grow to megabytes, and a nearly full disk then refuses every write).
+constexpr const char* kWalLimits[] = {"PRAGMA wal_autocheckpoint=16", "PRAGMA journal_size_limit=65536"};
+
 // Long enough to ride out another connection's checkpoint, short enough not to freeze a frame.
 constexpr int kBusyTimeoutMs = 200;
 
@@ -177,6 +182,9 @@ Attempt TryOpen(const std::string& path, SqliteSettingsStore::Db& db, PrefTable&
     }
     if (mode != "wal") LogWarn("Prefs: {} runs in journal mode {}, not wal", path, mode);
     if (rc = Exec(db.connection.handle, kSynchronous); rc != SQLITE_OK) return fail(rc, "cannot set syncing");
+    for (const char* pragma : kWalLimits) {
+        if (rc = Exec(db.connection.handle, pragma); rc != SQLITE_OK) return fail(rc, "cannot limit the log");
+    }
 
     std::string check;
     if (rc = Exec(db.connection.handle, "PRAGMA quick_check", &check); rc != SQLITE_OK)
@@ -205,6 +213,9 @@ Attempt TryOpen(const std::string& path, SqliteSettingsStore::Db& db, PrefTable&
         }
     }
     if (rc != SQLITE_DONE) return fail(rc, "cannot read the table");
+    sqlite3_reset(select.stmt);
+    // A log left large by an earlier run is cut down now (a busy one stays as it is).
+    Exec(db.connection.handle, "PRAGMA wal_checkpoint(TRUNCATE)");
     return {OpenStatus::Ok, {}};
 }
 
@@ -358,6 +369,8 @@ void SqliteSettingsStore::Flush() {
         heldFlushLogged_ = true;
         return;
     }
+    // A full disk is asked again a few times a second, not at every frame.
+    if (failing_ && ++flushesSinceFailure_ < kFlushesBetweenRetries) return;
     WritePending();
 }
 
@@ -400,9 +413,13 @@ bool SqliteSettingsStore::WritePending() {
         }
         return db_->commit.Run();
     };
+    flushesSinceFailure_ = 0;
     if (int rc = write(); rc != SQLITE_OK) {
         const std::string message = Message(db_->connection.handle, rc);
         if (!sqlite3_get_autocommit(db_->connection.handle)) db_->rollback.Run();
+        // What the log holds is in the database already or lost with the rollback: giving its room
+        // back may be what the next try needs.
+        Exec(db_->connection.handle, "PRAGMA wal_checkpoint(TRUNCATE)");
         if (!failing_) LogError("Prefs: cannot write the settings store {}: {}; will retry", path_, message);
         failing_ = true;
         return false;

@@ -53,6 +53,8 @@ class SqliteSettingsStore final : public SettingsStore {
 
     [[nodiscard]] std::vector<Entry> All() const override { return table_.All(); }
 
+    [[nodiscard]] bool SavesFailing() const override { return failing_; }
+
     void BeginUnit() override;
     void EndUnit(UnitEnd end) override;
     [[nodiscard]] bool InUnit() const override { return table_.InUnit(); }
@@ -77,6 +79,9 @@ class SqliteSettingsStore final : public SettingsStore {
     bool clearAll_ = false;
     // Set while writes fail, so a failing disk logs once rather than every frame.
     bool failing_ = false;
+    // While failing, Flush() tries again only every so many calls; Save() always tries.
+    static constexpr int kFlushesBetweenRetries = 20;
+    int flushesSinceFailure_ = 0;
     // A Save() asked for inside the open unit, done when it ends.
     bool saveAtUnitEnd_ = false;
     // Set once a frame's flush found a unit still open, so that bug is logged once.
