@@ -10,6 +10,7 @@
 #include "game/scenes/AppConfig.h"
 #include "game/scenes/IdleMotion.h"
 #include "game/scenes/Palette.h"
+#include "game/scenes/SaveProblemNoticeUi.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/MyLoading.h"
@@ -205,6 +206,7 @@ void BuildSplashScene(eng::Scene& scene, std::vector<eng::LoadStep>&) {
     splash.myLoading = &myLoading;
     splash.consentLink = &consentLink.GetGameObject();
     myLoading.FillBar = fill;
+    BuildSaveProblemNotice(scene);
 }
 
 }  // namespace trove
