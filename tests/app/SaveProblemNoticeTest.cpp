@@ -41,9 +41,9 @@ class SaveProblemNoticeTest : public ::testing::Test {
     void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) engine->Frame(kFrame);
     }
-    [[nodiscard]] int Toasts() const {
+    [[nodiscard]] int Toasts(const std::string& text = trove::SaveProblemNotice::kCannotSaveText) const {
         const auto& all = platform.Toasts();
-        return static_cast<int>(std::count(all.begin(), all.end(), trove::SaveProblemNotice::kText));
+        return static_cast<int>(std::count(all.begin(), all.end(), text));
     }
     [[nodiscard]] bool LineShown() {
         eng::GameObject* line = engine->Scenes().Survivors().Find("SaveProblemCanvas/SaveProblemLine");
@@ -80,6 +80,22 @@ TEST_F(SaveProblemNoticeTest, FailingSavesAreToldOnceOnScreenAndByAToast) {
     EXPECT_EQ(Toasts(), 1);
     EXPECT_FALSE(LineShown());
     EXPECT_NE(engine->Scenes().Survivors().Find("SaveProblemCanvas"), nullptr);
+    EXPECT_EQ(Toasts(trove::SaveProblemNotice::kLostText), 0);
+}
+
+TEST_F(SaveProblemNoticeTest, ProgressFoundDamagedWithSomethingLostIsToldOnce) {
+    settings.SetLostSavedData(true);
+    Seconds(0.1f);
+    EXPECT_EQ(Toasts(trove::SaveProblemNotice::kLostText), 1);
+    EXPECT_TRUE(LineShown());
+    auto renderer = backend::HeadlessRenderer::Create({1080, 1920}, {1080, 1920});
+    ASSERT_NE(renderer, nullptr);
+    engine->Render(*renderer);
+    EXPECT_TRUE(renderer->SavePng("/tmp/save_problem_lost.png", {540, 960}));
+    Seconds(6.f);
+    EXPECT_FALSE(LineShown());
+    EXPECT_EQ(Toasts(trove::SaveProblemNotice::kLostText), 1);
+    EXPECT_EQ(Toasts(), 0);
 }
 
 }  // namespace

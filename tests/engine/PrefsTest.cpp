@@ -13,6 +13,7 @@
 #include <limits>
 #include <random>
 #include <regex>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -455,6 +456,8 @@ struct Damage {
     const char* name;
     // Turns the bytes of a good store (about 200 KiB) into the damaged file's bytes.
     std::string (*make)(const std::string& good);
+    // Of its 2000 rows, at least this many are still read and saved into the new store.
+    size_t rowsThatStillRead = 0;
 };
 
 std::string RandomBytes(size_t n) {
@@ -471,7 +474,7 @@ const Damage kDamages[] = {
     {"header only", [](const std::string& good) { return good.substr(0, 100); }},
     {"truncated to one page", [](const std::string& good) { return good.substr(0, 4096); }},
     {"truncated to half", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
-    {"last page missing", [](const std::string& good) { return good.substr(0, good.size() - 4096); }},
+    {"last page missing", [](const std::string& good) { return good.substr(0, good.size() - 4096); }, 1900},
     {"page overwritten",
      [](const std::string& good) {
          std::string bad = good;
@@ -502,7 +505,6 @@ TEST_P(PrefsCorruptionTest, FileIsMovedAsideAndAFreshStoreWorks) {
     const size_t mark = eng::logging::Capture().Count();
     auto store = Open();
     ASSERT_TRUE(store);
-    EXPECT_TRUE(store->All().empty());
 
     const auto aside = FilesStartingWith(dir.Path(), "prefs.db.corrupt-");
     ASSERT_EQ(aside.size(), 1u);
@@ -511,12 +513,21 @@ TEST_P(PrefsCorruptionTest, FileIsMovedAsideAndAFreshStoreWorks) {
     const auto lines = LogLinesWith(mark, path);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(aside[0]), std::string::npos) << lines[0];
+    // What still read came along, exactly as it was saved; the rest is lost, and the store says so.
+    EXPECT_TRUE(store->LostSavedData());
+    EXPECT_LT(store->All().size(), 2000u);
+    EXPECT_GE(store->All().size(), GetParam().rowsThatStillRead);
+    for (const auto& entry : store->All()) {
+        ASSERT_TRUE(std::regex_match(entry.key, std::regex(R"(key \d+)"))) << entry.key;
+        EXPECT_EQ(store->GetString(entry.key), std::string(80, 'v')) << entry.key;
+    }
 
     store->SetInt("Coins", 12);
     store->Save();
     store.reset();
     store = Open();
     EXPECT_EQ(store->GetInt("Coins"), 12);
+    EXPECT_FALSE(store->LostSavedData());
     EXPECT_EQ(FilesStartingWith(dir.Path(), "prefs.db.corrupt-").size(), 1u);
     EXPECT_EQ(Query(path, "PRAGMA quick_check"), std::vector<std::string>{"ok"});
 }
@@ -526,6 +537,95 @@ INSTANTIATE_TEST_SUITE_P(Damages, PrefsCorruptionTest, ::testing::ValuesIn(kDama
     std::replace(name.begin(), name.end(), ' ', '_');
     return name;
 });
+
+constexpr size_t kPage = 4096;
+
+uint32_t BigEndian32(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// The 1-based numbers of the table's leaf pages (the table is a key-ordered b-tree).
+std::vector<size_t> LeafPages(const std::string& file) {
+    std::vector<size_t> leaves;
+    for (size_t page = 2; page * kPage <= file.size(); ++page)
+        if (static_cast<uint8_t>(file[(page - 1) * kPage]) == 0x0a) leaves.push_back(page);
+    return leaves;
+}
+
+class PrefsSalvageTest : public PrefsSqliteTest {
+  protected:
+    // A closed store of `keys` rows "key N" = 80 x 'v', minus those `drop` says to delete.
+    std::string MakeStore(int keys, bool (*drop)(int)) {
+        {
+            auto store = Open();
+            for (int i = 0; i < keys; ++i) store->SetString("key " + std::to_string(i), std::string(80, 'v'));
+            store->Save();
+            for (int i = 0; i < keys; ++i)
+                if (drop(i)) store->DeleteKey("key " + std::to_string(i));
+        }
+        return ReadFile(path);
+    }
+    void Damage(std::string file, size_t page) {
+        file.replace((page - 1) * kPage, kPage, RandomBytes(kPage));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << file;
+        ASSERT_NE(Query(path, "PRAGMA quick_check"), std::vector<std::string>{"ok"});
+    }
+    // The keys the store holds, each checked to hold what was saved.
+    std::set<int> KeysHeld(const SqliteSettingsStore& store) {
+        std::set<int> held;
+        for (const auto& entry : store.All()) {
+            EXPECT_EQ(store.GetString(entry.key), std::string(80, 'v')) << entry.key;
+            held.insert(std::stoi(entry.key.substr(4)));
+        }
+        return held;
+    }
+};
+
+// SQLite's check faults a broken free page, yet every row reads: all of them are kept, the damaged
+// file is set aside, and nothing counts as lost.
+TEST_F(PrefsSalvageTest, ADamagedFreePageLosesNothing) {
+    const std::string file = MakeStore(2000, [](int i) { return i >= 500 && i < 1500; });
+    const uint32_t trunk = BigEndian32(file, 32);
+    ASSERT_GT(trunk, 1u) << "the deletes left no free page";
+    Damage(file, trunk);
+
+    auto store = Open();
+    ASSERT_TRUE(store);
+    const std::set<int> held = KeysHeld(*store);
+    EXPECT_EQ(held.size(), 1000u);
+    EXPECT_TRUE(held.count(0) && held.count(499) && held.count(1500) && held.count(1999));
+    EXPECT_FALSE(held.count(500) || held.count(1499));
+    EXPECT_FALSE(store->LostSavedData());
+    EXPECT_EQ(FilesStartingWith(dir.Path(), "prefs.db.corrupt-").size(), 1u);
+    EXPECT_EQ(Query(path, "PRAGMA quick_check"), std::vector<std::string>{"ok"});
+    // Saved into the new file, not only held in memory.
+    store.reset();
+    EXPECT_EQ(Query(path, "SELECT count(*) FROM prefs"), std::vector<std::string>{"1000"});
+}
+
+// A broken page of the table: its rows are lost, every other row is kept, and the store says so.
+TEST_F(PrefsSalvageTest, ADamagedTablePageLosesOnlyItsRows) {
+    const std::string file = MakeStore(2000, [](int) { return false; });
+    const std::vector<size_t> leaves = LeafPages(file);
+    ASSERT_GE(leaves.size(), 10u);
+    Damage(file, leaves[leaves.size() / 2]);
+
+    auto store = Open();
+    ASSERT_TRUE(store);
+    const std::set<int> held = KeysHeld(*store);
+    // One page holds a few dozen of these rows.
+    EXPECT_LT(held.size(), 2000u);
+    EXPECT_GT(held.size(), 1900u);
+    EXPECT_TRUE(store->LostSavedData());
+    const auto aside = FilesStartingWith(dir.Path(), "prefs.db.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(dir.File(aside[0])).size(), file.size());
+    store.reset();
+    EXPECT_EQ(Query(path, "SELECT count(*) FROM prefs"),
+              std::vector<std::string>{std::to_string(held.size())});
+}
 
 TEST_F(PrefsSqliteTest, ForeignDatabaseIsMovedAsideWithItsLog) {
     // Another program's database, its table still in the log: closed without a checkpoint.

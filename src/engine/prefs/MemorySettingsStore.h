@@ -53,6 +53,9 @@ class MemorySettingsStore final : public SettingsStore {
     [[nodiscard]] bool SavesFailing() const override { return failing_; }
     // Makes writes fail (or work again), as a full disk would.
     void SetSavesFailing(bool failing) { failing_ = failing; }
+    [[nodiscard]] bool LostSavedData() const override { return lost_; }
+    // As if the store had been found damaged, with saved values lost.
+    void SetLostSavedData(bool lost) { lost_ = lost; }
 
     void BeginUnit() override { table_.BeginUnit(); }
     void EndUnit(UnitEnd end) override {
@@ -84,6 +87,7 @@ class MemorySettingsStore final : public SettingsStore {
     bool changed_ = false;
     bool saveAtUnitEnd_ = false;
     bool failing_ = false;
+    bool lost_ = false;
 };
 
 }  // namespace eng

@@ -64,6 +64,8 @@ class SettingsStore {
     // True while changes cannot be written (the disk is full, say). They are kept, and a later
     // flush writes them once it can; until then a killed process loses them.
     [[nodiscard]] virtual bool SavesFailing() const = 0;
+    // True when the store was found damaged at start and not every saved value could be read back.
+    [[nodiscard]] virtual bool LostSavedData() const = 0;
 
     // Every key with its value, sorted by key (for state dumps).
     [[nodiscard]] virtual std::vector<Entry> All() const = 0;

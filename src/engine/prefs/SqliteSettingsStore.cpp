@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -219,6 +220,36 @@ Attempt TryOpen(const std::string& path, SqliteSettingsStore::Db& db, PrefTable&
     return {OpenStatus::Ok, {}};
 }
 
+// The rows that still read from a damaged file.
+struct Salvage {
+    std::map<std::string, PrefValue, std::less<>> rows;
+    // Every row read: the damage lay outside the table (a free page, say).
+    bool complete = false;
+};
+
+// Reads rows with `sql` into `rows`, keeping the first read of a key; true when it ran to the end.
+bool ScanRows(sqlite3* db, const char* sql, Salvage& salvage) {
+    Statement select;
+    if (!db || select.Prepare(db, sql) != SQLITE_OK) return false;
+    std::string key, why;
+    PrefValue value;
+    int rc;
+    while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+        if (ReadRow(select.stmt, &key, &value, &why)) salvage.rows.emplace(key, std::move(value));
+    }
+    return rc == SQLITE_DONE;
+}
+
+// A scan stops at the first broken page; one from the other end reads what lies beyond it.
+Salvage SalvageRows(sqlite3* db) {
+    Salvage salvage;
+    // Lets a file cut short be read up to its end rather than refused whole; nothing is written.
+    if (db) Exec(db, "PRAGMA writable_schema=ON");
+    salvage.complete = ScanRows(db, "SELECT key, type, value FROM prefs ORDER BY key", salvage);
+    if (!salvage.complete) ScanRows(db, "SELECT key, type, value FROM prefs ORDER BY key DESC", salvage);
+    return salvage;
+}
+
 // Renames the file (and its journal) aside so its contents can still be looked at; returns the new
 // name, or an empty string with `error` set when it cannot be moved.
 std::string MoveAside(const std::string& path, std::string* error) {
@@ -295,14 +326,20 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string
     auto db = std::make_unique<Db>();
     PrefTable table;
     Attempt attempt = TryOpen(path, *db, table);
-    if (attempt.status == OpenStatus::Corrupt) {
+    Salvage salvage;
+    const bool damaged = attempt.status == OpenStatus::Corrupt;
+    if (damaged) {
+        salvage = SalvageRows(db->connection.handle);
         // No checkpoint on close: the file and its log go aside exactly as they were found.
         sqlite3_db_config(db->connection.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         db.reset();
         const std::string aside = MoveAside(path, error);
         if (aside.empty()) return nullptr;
-        LogError("Prefs: the settings store {} was unreadable ({}); moved it to {} and started an empty one",
-                 path, attempt.reason, aside);
+        LogError(
+            "Prefs: the settings store {} was damaged ({}); moved it to {} and started a new one with the {} "
+            "saved keys that still read{}",
+            path, attempt.reason, aside, salvage.rows.size(),
+            salvage.complete ? ", which is all of them" : "; the others are lost");
         db = std::make_unique<Db>();
         table.Clear();
         attempt = TryOpen(path, *db, table);
@@ -311,8 +348,14 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string
         *error = "cannot open the settings store " + path + ": " + attempt.reason;
         return nullptr;
     }
-    return std::unique_ptr<SqliteSettingsStore>(
+    std::unique_ptr<SqliteSettingsStore> store(
         new SqliteSettingsStore(path, std::move(db), std::move(table)));
+    if (damaged) {
+        store->lostSavedData_ = !salvage.complete;
+        for (auto& [key, value] : salvage.rows) store->Write(key, std::move(value));
+        store->WritePending();
+    }
+    return store;
 }
 
 SqliteSettingsStore::SqliteSettingsStore(std::string path, std::unique_ptr<Db> db, PrefTable table)

@@ -17,9 +17,10 @@ class SqliteSettingsStore final : public SettingsStore {
   public:
     // Opens the store at `path`, creating it when missing; its folder must exist and be writable.
     // A file that is not a database or fails its integrity check is moved aside to
-    // "<path>.corrupt-<unix time>" (logged) and a fresh store takes its place, so opening only fails
-    // when the folder or file cannot be used at all. Then it returns null and, when `error` is given,
-    // a message naming the path that the caller can show as it is.
+    // "<path>.corrupt-<unix time>" (logged, and kept as it was found) and a new store takes its
+    // place with every row that still reads from it, so opening only fails when the folder or file
+    // cannot be used at all. Then it returns null and, when `error` is given, a message naming the
+    // path that the caller can show as it is.
     [[nodiscard]] static std::unique_ptr<SqliteSettingsStore> Open(const std::string& path,
                                                                    std::string* error);
 
@@ -54,6 +55,7 @@ class SqliteSettingsStore final : public SettingsStore {
     [[nodiscard]] std::vector<Entry> All() const override { return table_.All(); }
 
     [[nodiscard]] bool SavesFailing() const override { return failing_; }
+    [[nodiscard]] bool LostSavedData() const override { return lostSavedData_; }
 
     void BeginUnit() override;
     void EndUnit(UnitEnd end) override;
@@ -79,6 +81,8 @@ class SqliteSettingsStore final : public SettingsStore {
     bool clearAll_ = false;
     // Set while writes fail, so a failing disk logs once rather than every frame.
     bool failing_ = false;
+    // Opening found the file damaged and could not read all of it.
+    bool lostSavedData_ = false;
     // While failing, Flush() tries again only every so many calls; Save() always tries.
     static constexpr int kFlushesBetweenRetries = 20;
     int flushesSinceFailure_ = 0;

@@ -28,15 +28,16 @@ void BuildSaveProblemNotice(eng::Scene& scene) {
     auto& notice = canvas.AddComponent<SaveProblemNotice>();
 
     using namespace palette;
-    auto& line = uikit::Panel(survivors, "SaveProblemLine", &canvas, {uikit::kTop, {0, -300}, {980, 190}},
+    auto& line = uikit::Panel(survivors, "SaveProblemLine", &canvas, {uikit::kTop, {0, -300}, {980, 240}},
                               {.radius = 36.f,
                                .fill = kNightDeep.WithAlpha(0.94f),
                                .border = 4.f,
                                .borderColor = kGoldLine,
                                .shadow = 18.f},
                               false);
-    uikit::Label(survivors, "SaveProblemText", &line.GetGameObject(), {uikit::kCentre, {0, 0}, {900, 150}},
-                 SaveProblemNotice::kText, {.size = 44, .color = kCream, .weight = eng::FontWeight::Bold});
+    notice.LineText = &uikit::Label(survivors, "SaveProblemText", &line.GetGameObject(),
+                                    {uikit::kCentre, {0, 0}, {900, 210}}, "",
+                                    {.size = 44, .color = kCream, .weight = eng::FontWeight::Bold});
     line.GetGameObject().SetActive(false);
     line.GetGameObject().AddComponent<DelayDisable>().Delay = kShownSeconds;
     notice.Line = &line.GetGameObject();

@@ -5,16 +5,30 @@
 #include "engine/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/SettingsStore.h"
+#include "engine/ui/Text.h"
 
 namespace trove {
 
 void SaveProblemNotice::Update() {
-    eng::Engine& engine = GetEngine();
-    if (told_ || !engine.Settings().SavesFailing()) return;
-    told_ = true;
-    eng::LogWarn("SaveProblemNotice: progress cannot be saved; the player is told");
-    engine.GetPlatform().ShowToast(kText);
-    if (eng::GameObject* line = Line.Resolve()) line->SetActive(true);
+    const eng::SettingsStore& store = GetEngine().Settings();
+    if (!toldLost_ && store.LostSavedData()) {
+        toldLost_ = true;
+        Tell(kLostText);
+    } else if (!toldCannotSave_ && store.SavesFailing()) {
+        toldCannotSave_ = true;
+        Tell(kCannotSaveText);
+    }
+}
+
+void SaveProblemNotice::Tell(const std::string& text) {
+    eng::LogWarn("SaveProblemNotice: the player is told \"{}\"", text);
+    GetEngine().GetPlatform().ShowToast(text);
+    if (eng::ui::Text* label = LineText.Resolve()) label->SetText(text);
+    if (eng::GameObject* line = Line.Resolve()) {
+        // Shown afresh, so its own timer starts over for a second message.
+        line->SetActive(false);
+        line->SetActive(true);
+    }
 }
 
 }  // namespace trove

@@ -5,28 +5,37 @@
 
 #include <string>
 
+namespace eng::ui {
+class Text;
+}
+
 namespace trove {
 
-// Tells the player, once a run, when progress cannot be saved (the device is out of space): a toast
-// through the platform and a line on screen. The store keeps what it could not write and writes it
-// once there is room again, so there is nothing for the player to do but free some space.
+// Tells the player, once a run each, when progress cannot be saved (the device is out of space)
+// and when the saved progress was found damaged with something lost: a toast through the platform
+// and a line on screen. A full disk needs nothing more from the player than some space: the store
+// keeps what it could not write and writes it once it can.
 class SaveProblemNotice final : public eng::Component {
     TROVE_COMPONENT(SaveProblemNotice)
 
   public:
-    static inline const std::string kText = "Your progress cannot be saved right now. Free some space.";
+    static inline const std::string kCannotSaveText =
+        "Your progress cannot be saved right now. Free some space.";
+    static inline const std::string kLostText =
+        "Some of your saved progress was damaged and could not be recovered.";
 
-    // The on-screen line, shown once and hidden by itself; may be empty.
+    // The on-screen line, shown for a while and hidden by itself, and its text; either may be empty.
     eng::Handle<eng::GameObject> Line;
-
-    // Whether the player has been told in this run.
-    [[nodiscard]] bool Told() const { return told_; }
+    eng::Handle<eng::ui::Text> LineText;
 
   protected:
     void Update() override;
 
   private:
-    bool told_ = false;
+    void Tell(const std::string& text);
+
+    bool toldLost_ = false;
+    bool toldCannotSave_ = false;
 };
 
 }  // namespace trove
