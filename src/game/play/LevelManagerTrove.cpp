@@ -32,6 +32,7 @@
 #include "game/play/InfoImage.h"
 #include "game/play/LevelCompleteManager.h"
 #include "game/play/LevelQueries.h"
+#include "game/play/LevelSaveHealing.h"
 #include "game/play/PlayContext.h"
 #include "game/play/SV_ObjectIcon.h"
 #include "game/play/TimerCompass.h"
@@ -225,6 +226,7 @@ void LevelManagerTrove::LevelStart(AreaHolder& holderLocal) {
         totalHiddenObjectsFound = 0;
     } else {
         CreateInt(store, LaunchPrefKeys::TutorialPlayed, 0);
+        HealLevelCounts(engine, holderLocal, n, isWordLevel);
         totalHiddenObjectsFound = CreateInt(store, TotalFound(n), 0);
         if (store.GetInt(LaunchPrefKeys::TutorialPlayed, 0) != 0) {
             if (ui) SetActive(ui->TutorialPanel, false);
