@@ -1,5 +1,6 @@
 // The player is told once, on screen and by a toast, when progress cannot be saved.
 
+#include "ShotPath.h"
 #include "backend/headless/HeadlessRenderer.h"
 #include "backend/sdl/SdlFonts.h"
 #include "engine/Engine.h"
@@ -67,7 +68,7 @@ TEST_F(SaveProblemNoticeTest, FailingSavesAreToldOnceOnScreenAndByAToast) {
     auto renderer = backend::HeadlessRenderer::Create({1080, 1920}, {1080, 1920});
     ASSERT_NE(renderer, nullptr);
     engine->Render(*renderer);
-    EXPECT_TRUE(renderer->SavePng("/tmp/save_problem_notice.png", {540, 960}));
+    EXPECT_TRUE(renderer->SavePng(trove_test::ShotPath("save_problem_notice.png"), {540, 960}));
 
     // It goes by itself, stays through scene changes, and is not told again in this run.
     Seconds(6.f);
@@ -91,7 +92,7 @@ TEST_F(SaveProblemNoticeTest, ProgressFoundDamagedWithSomethingLostIsToldOnce) {
     auto renderer = backend::HeadlessRenderer::Create({1080, 1920}, {1080, 1920});
     ASSERT_NE(renderer, nullptr);
     engine->Render(*renderer);
-    EXPECT_TRUE(renderer->SavePng("/tmp/save_problem_lost.png", {540, 960}));
+    EXPECT_TRUE(renderer->SavePng(trove_test::ShotPath("save_problem_lost.png"), {540, 960}));
     Seconds(6.f);
     EXPECT_FALSE(LineShown());
     EXPECT_EQ(Toasts(trove::SaveProblemNotice::kLostText), 1);
