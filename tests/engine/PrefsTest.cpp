@@ -446,6 +446,8 @@ TEST_F(PrefsSqliteTest, UnreadableRowsAreSkippedAndKeptInTheFile) {
     EXPECT_EQ(store->GetInt("too big", -1), -1);
     EXPECT_EQ(store->All().size(), 1u);
     EXPECT_EQ(LogLinesWith(mark, "ignoring the saved key").size(), 4u);
+    // A key that is not text is named as it is, not after the row read before it.
+    EXPECT_EQ(LogLinesWith(mark, "\"x'00ff'\"").size(), 1u);
     store->SetInt("good", 2);
     store->Save();
     EXPECT_EQ(Query(path, "SELECT count(*) FROM prefs"), std::vector<std::string>{"5"});
@@ -651,6 +653,78 @@ TEST_F(PrefsSqliteTest, ForeignDatabaseIsMovedAsideWithItsLog) {
     store->SetInt("Coins", 1);
     store->Save();
     EXPECT_EQ(Query(path, "SELECT key FROM prefs"), std::vector<std::string>{"Coins"});
+}
+
+// A table named like ours but made otherwise would refuse or drop writes: the file goes aside like a
+// damaged one, the rows that read come along, and writes then last.
+TEST_F(PrefsSqliteTest, ATableOfOurNameButNotOurLayoutIsSetAsideAndItsRowsKept) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        int coins;  // what "Coins" reads after opening
+    };
+    const Case cases[] = {
+        {"integer keys", "CREATE TABLE prefs (key INTEGER PRIMARY KEY, type INTEGER, value)", 0},
+        {"a column more",
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value, since INTEGER NOT NULL);"
+         "INSERT INTO prefs VALUES ('Coins', 0, 7, 1)",
+         7},
+        {"no key",
+         "CREATE TABLE prefs (key TEXT, type INTEGER, value); INSERT INTO prefs VALUES ('Coins', 0, 7)", 7},
+        {"a trigger that drops writes",
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+         "INSERT INTO prefs VALUES ('Coins', 0, 7);"
+         "CREATE TRIGGER drop_writes BEFORE INSERT ON prefs BEGIN SELECT RAISE(IGNORE); END",
+         7},
+        {"a unique index",
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+         "INSERT INTO prefs VALUES ('Coins', 0, 7); CREATE UNIQUE INDEX one_per_type ON prefs (type)",
+         7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            std::filesystem::remove(entry.path());
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+
+        auto store = Open();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(FilesStartingWith(dir.Path(), "prefs.db.corrupt-").size(), 1u);
+        EXPECT_EQ(store->GetInt("Coins"), c.coins);
+        store->SetInt("Coins", 12);
+        store->SetInt("Level", 3);
+        store->Save();
+        EXPECT_FALSE(store->SavesFailing());
+        store.reset();
+        store = Open();
+        EXPECT_EQ(store->GetInt("Coins"), 12);
+        EXPECT_EQ(store->GetInt("Level"), 3);
+    }
+}
+
+// A store is never an empty file once opened, so an empty one lost what it held: it is said.
+TEST_F(PrefsSqliteTest, AnEmptyFileIsToldAsLost) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).flush();
+    const size_t mark = eng::logging::Capture().Count();
+    auto store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->LostSavedData());
+    EXPECT_EQ(LogLinesWith(mark, "the file is empty").size(), 1u);
+    store->SetInt("Coins", 1);
+    store.reset();
+    // A store it made itself is not empty, even when it never had a key.
+    store = Open();
+    EXPECT_FALSE(store->LostSavedData());
+    store.reset();
+    std::filesystem::remove(path);
+    store = Open();
+    store.reset();
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+    store = Open();
+    EXPECT_FALSE(store->LostSavedData());
 }
 
 TEST_F(PrefsSqliteTest, SecondCorruptionInTheSameSecondKeepsBothFiles) {

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -24,6 +25,9 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
     "WITHOUT ROWID";
+// The table as SQLite keeps it once made by kSchema.
+constexpr const char* kLayout =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
 
 // Durability: the journal is a write-ahead log with synchronous=NORMAL. A commit appends its pages
 // to the log with write() and returns; from then on they sit in the OS page cache, which outlives
@@ -36,7 +40,7 @@ constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
 // The log is copied back into the database every few pages and cut back to a small size then, so
 // it never needs much more room on the disk than the database itself (SQLite's default lets it
 // grow to megabytes, and a nearly full disk then refuses every write).
-constexpr const char* kWalLimits[] = {"PRAGMA wal_autocheckpoint=16", "PRAGMA journal_size_limit=65536"};
+constexpr const char* kWalLimits[] = {"PRAGMA wal_autocheckpoint=32", "PRAGMA journal_size_limit=131072"};
 
 // Long enough to ride out another connection's checkpoint, short enough not to freeze a frame.
 constexpr int kBusyTimeoutMs = 200;
@@ -88,9 +92,34 @@ int Exec(sqlite3* db, const char* sql, std::string* first = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// A key that is not text, written as SQL would write it, so a log line can name the row.
+std::string NonTextKey(sqlite3_stmt* row) {
+    switch (sqlite3_column_type(row, 0)) {
+        case SQLITE_INTEGER:
+            return std::to_string(sqlite3_column_int64(row, 0));
+        case SQLITE_FLOAT:
+            return std::to_string(sqlite3_column_double(row, 0));
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, 0));
+            const int size = sqlite3_column_bytes(row, 0);
+            constexpr int kShown = 16;
+            std::string hex = "x'";
+            for (int i = 0; i < std::min(size, kShown); ++i) {
+                constexpr const char* kDigits = "0123456789abcdef";
+                hex += kDigits[bytes[i] >> 4];
+                hex += kDigits[bytes[i] & 0xf];
+            }
+            return hex + (size > kShown ? "...'" : "'");
+        }
+        default:
+            return "NULL";
+    }
+}
+
 // One row of the file as the cache holds it; an error when the row cannot be one of ours.
 bool ReadRow(sqlite3_stmt* row, std::string* key, PrefValue* value, std::string* why) {
     if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+        *key = NonTextKey(row);
         *why = "the key is not text";
         return false;
     }
@@ -193,6 +222,19 @@ Attempt TryOpen(const std::string& path, SqliteSettingsStore::Db& db, PrefTable&
     if (check != "ok") return {OpenStatus::Corrupt, "integrity check: " + check};
 
     if (rc = Exec(db.connection.handle, kSchema); rc != SQLITE_OK) return fail(rc, "cannot create the table");
+    // A table of our name but not of our making (other columns, constraints, triggers, indexes) could
+    // refuse or drop every write; it is treated like a damaged file.
+    std::string layout, extras;
+    rc = Exec(db.connection.handle, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+              &layout);
+    if (rc == SQLITE_OK)
+        rc = Exec(db.connection.handle,
+                  "SELECT count(*) FROM sqlite_master WHERE tbl_name = 'prefs' AND type <> 'table'", &extras);
+    if (rc != SQLITE_OK) return fail(rc, "cannot read the table's layout");
+    if (layout != kLayout || extras != "0")
+        return {OpenStatus::Corrupt,
+                "unexpected table: " + layout +
+                    (extras != "0" ? " with " + extras + " index(es) or trigger(s)" : "")};
     // A database of the right name whose table is not ours cannot be written either.
     if (rc = db.PrepareAll(); rc != SQLITE_OK) {
         return {IsCorruption(rc) || (rc & 0xff) == SQLITE_ERROR ? OpenStatus::Corrupt : OpenStatus::Failed,
@@ -325,13 +367,19 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string
 
     auto db = std::make_unique<Db>();
     PrefTable table;
-    Attempt attempt = TryOpen(path, *db, table);
+    // The store writes its table the moment it first opens a file, so an empty one with no log to
+    // replay once held a store that is gone.
+    std::error_code ec;
+    const bool empty = fs::exists(path, ec) && fs::file_size(path, ec) == 0 && !ec &&
+                       !(fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0);
+    Attempt attempt = empty ? Attempt{OpenStatus::Corrupt, "the file is empty"} : TryOpen(path, *db, table);
     Salvage salvage;
     const bool damaged = attempt.status == OpenStatus::Corrupt;
     if (damaged) {
-        salvage = SalvageRows(db->connection.handle);
+        if (!empty) salvage = SalvageRows(db->connection.handle);
         // No checkpoint on close: the file and its log go aside exactly as they were found.
-        sqlite3_db_config(db->connection.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (db->connection.handle)
+            sqlite3_db_config(db->connection.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         db.reset();
         const std::string aside = MoveAside(path, error);
         if (aside.empty()) return nullptr;
