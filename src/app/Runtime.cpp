@@ -11,7 +11,13 @@
 #include "engine/prefs/SqliteSettingsStore.h"
 #include "engine/res/Resources.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -50,6 +56,29 @@ bool PrepareFolder(const std::string& dir, const char* what, std::string& error)
     return true;
 }
 
+// Holds the data folder for this process: two games on one folder would overwrite each other's
+// progress. The lock goes with the process, however it ends. -1 with `error` set when another game
+// holds it; a folder that cannot be locked at all (some network file systems) is used unlocked.
+int LockDataFolder(const std::string& dir, std::string& error) {
+    const std::string path = (fs::path(dir) / "trove.lock").string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        eng::LogWarn("Runtime: cannot open {} ({}); the data folder is used unlocked", path,
+                     std::strerror(errno));
+        return -2;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    const int why = errno;
+    ::close(fd);
+    if (why == EWOULDBLOCK) {
+        error = "another game is already running on the data folder " + dir +
+                "; close it first, or give this one its own --data-dir";
+        return -1;
+    }
+    eng::LogWarn("Runtime: cannot lock {} ({}); the data folder is used unlocked", path, std::strerror(why));
+    return -2;
+}
+
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {}
@@ -60,9 +89,13 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
     if (!PrepareFolder(options.dataDir, "data folder", error)) return nullptr;
     if (!options.screenshotDir.empty() && !PrepareFolder(options.screenshotDir, "screenshot folder", error))
         return nullptr;
+    // Taken before the log opens, so a second game writes nothing into the first one's folder.
+    const int lock = LockDataFolder(options.dataDir, error);
+    if (lock == -1) return nullptr;
     eng::logging::Setup((fs::path(options.dataDir) / "trove.log").string(), true);
 
     std::unique_ptr<Runtime> rt(new Runtime(options));
+    rt->dataLock_ = lock;
     if (platform) {
         rt->platform_ = std::move(platform);
     } else {
@@ -80,6 +113,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
 
 Runtime::~Runtime() {
     Stop();
+    if (dataLock_ >= 0) ::close(dataLock_);
 }
 
 bool Runtime::Launch(std::string& error) {

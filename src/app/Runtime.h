@@ -70,6 +70,8 @@ class Runtime final : public ScenarioHost {
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<backend::HeadlessRenderer> renderer_;
     int screenshotCount_ = 0;
+    // The data folder's lock file, held for the life of the runtime; negative when none is held.
+    int dataLock_ = -1;
 };
 
 // The desktop's per-user data folder for Trove ($XDG_DATA_HOME/trove or ~/.local/share/trove).
