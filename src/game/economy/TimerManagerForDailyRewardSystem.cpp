@@ -32,6 +32,7 @@ void TimerManagerForDailyRewardSystem::setDay(int id, int days) {
     // No countdown runs past the calendar's end, so longer ones gain nothing.
     const int64_t wholeDays =
         std::clamp<int64_t>(days, 0, packed_time::kMaxTicks / packed_time::kTicksPerDay);
+    const eng::CommitUnit start(GetEngine().Settings());
     CountdownStore::Loaded how = CountdownStore::Loaded::Running;
     _Time =
         Store().Ensure<RewardTimeStruct>(id, packed_time::Ticks{wholeDays * packed_time::kTicksPerDay}, how);

@@ -19,6 +19,7 @@ void TimerManagerForSlots::MoveLegacyRecord(int id) {
     // The bar's chest states are integers, and an integer key reads as empty text.
     const std::string text = settings.GetString(legacy);
     if (text.empty()) return;
+    const eng::CommitUnit move(settings);
     CountdownStore store = Store();
     std::string why;
     if (store.Has(id)) {
@@ -59,6 +60,7 @@ void TimerManagerForSlots::DeleteChest(int id) {
 }
 
 void TimerManagerForSlots::setTime(int id, int seconds) {
+    const eng::CommitUnit start(GetEngine().Settings());
     MoveLegacyRecord(id);
     CountdownStore::Loaded how = CountdownStore::Loaded::Running;
     _Time = Store().Ensure<TimeStruct>(
