@@ -76,6 +76,12 @@ struct DotSystemKeys {
     static inline const std::string FreeGiftClaimed = "Claimed0";
 };
 
+// Coins earned by finds whose flying icon has not landed yet (OwedCoins).
+struct OwedCoinKeys {
+    // int, the number of coins owed; missing when none is.
+    static inline const std::string CoinsOwed = "CoinsOwed";
+};
+
 // --- Keys built from a number or a name ----------------------------------------------------------
 // `n` is the saved level number ("Level"), 0-based.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "game/core/SavedKeys.h"
 
 namespace eng {
 class SettingsStore;
@@ -11,12 +11,7 @@ namespace trove {
 // Coins earned by finds whose flying icon has not landed yet. A find owes its coin in the same unit
 // of commit that saves the find; the landing pays it and settles the debt in one unit; a flight that
 // never lands (the app was killed, the scene changed under it) is paid when the gameplay scene starts
-// again. So a coin earned is never lost, and never paid twice.
-struct OwedCoinKeys {
-    // int, the number of coins owed; missing when none is.
-    static inline const std::string CoinsOwed = "CoinsOwed";
-};
-
+// again. So a coin earned is never lost, and never paid twice. The debt is OwedCoinKeys::CoinsOwed.
 // More than any burst of finds can have in the air at once; a larger saved count is not ours.
 inline constexpr int kMaxOwedCoins = 100;
 

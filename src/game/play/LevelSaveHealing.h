@@ -15,10 +15,9 @@ class AreaHolder;
 //   "Level_Progress_N" (or "WordLevelProgress_N") = the taken objects, except that a finished level
 //     replayed with nothing taken keeps its full count;
 //   each "Level: N : <name>Collected" = the taken objects of that name;
-//   "Level_<N+1>PickedItems", a lifetime count, is raised to the taken objects when below;
-//   "LevelNLatestUnlockedArea" is raised while the taken objects reach the open area's threshold
-//     (the opening was lost); an area once opened is never closed again.
-// All of it is one unit of commit; what changed is logged.
+//   "Level_<N+1>PickedItems", a lifetime count, is raised to the taken objects when below.
+// All of it is one unit of commit; what changed is logged. An area opening or a level's end that
+// the healed count calls for follows when the level is set up.
 void HealLevelCounts(eng::Engine& engine, const AreaHolder& holder, int n, bool wordLevel);
 
 }  // namespace trove
