@@ -20,7 +20,8 @@ std::string Slurp(const fs::path& p) {
 }
 
 TEST(DataFolderLock, ASecondGameOnTheSameFolderSaysSoAndStops) {
-    const fs::path dir = fs::temp_directory_path() / "trove-lock-test";
+    // The process id keeps two builds testing at once apart.
+    const fs::path dir = fs::temp_directory_path() / ("trove-lock-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string data = "--headless --data-dir '" + (dir / "data").string() + "'";
