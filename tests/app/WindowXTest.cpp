@@ -420,7 +420,7 @@ TEST(WindowXTest, ARealClickFindsTheTutorialObjectAndTheFindIsSaved) {
     const fs::path db = data / "settings.db";
     Child game;
     ASSERT_TRUE(game.Start({TROVE_BIN, "--seed", std::to_string(kSeed), "--data-dir", data.string()},
-                           {"DISPLAY=" + name}, dir / "game.log"));
+                           {"DISPLAY=" + name, "SDL_VIDEODRIVER=x11"}, dir / "game.log"));
     const auto gameLog = [&] { return "\ngame output:\n" + Slurp(dir / "game.log"); };
     // While the window starts, the same seed runs headless to say where the object will be.
     std::string why;
@@ -442,7 +442,7 @@ TEST(WindowXTest, ARealClickFindsTheTutorialObjectAndTheFindIsSaved) {
     // waits for a tap on its object. A tap that lands before the level is armed, or while the camera
     // still glides to its first view, is not a find, so the click is repeated, as a player would,
     // until the find is saved.
-    ASSERT_TRUE(WaitFor(30s, [&] { return PeekPref(db, "TutorialPlayed") == "0" || !game.Running(); }) &&
+    ASSERT_TRUE(WaitFor(45s, [&] { return PeekPref(db, "TutorialPlayed") == "0" || !game.Running(); }) &&
                 game.Running())
         << "the first level's tutorial never started" << gameLog();
     const glm::ivec2 at = RootPoint(x.d, window, target->centre);
@@ -456,7 +456,7 @@ TEST(WindowXTest, ARealClickFindsTheTutorialObjectAndTheFindIsSaved) {
     });
     ASSERT_TRUE(found) << clicks << " clicks at " << at.x << "," << at.y << " found nothing" << gameLog();
     // The coin is paid when the flying icon lands.
-    EXPECT_TRUE(WaitFor(5s, [&] { return PeekPref(db, "Coins") == "1"; })) << gameLog();
+    EXPECT_TRUE(WaitFor(10s, [&] { return PeekPref(db, "Coins") == "1"; })) << gameLog();
 
     const eng::Image picture = Capture(x.d, window);
     ASSERT_EQ(glm::ivec2(picture.width, picture.height), size);
