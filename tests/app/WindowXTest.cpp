@@ -418,9 +418,15 @@ TEST(WindowXTest, ARealClickFindsTheTutorialObjectAndTheFindIsSaved) {
     fs::remove_all(data);
     fs::create_directories(data);
     const fs::path db = data / "settings.db";
+    // Under the sanitizers the system's D-Bus and GL driver libraries that a real window loads keep
+    // a few allocations at exit, which the leak check would blame on the game; the game's own code
+    // is leak-checked by the headless runs, and address errors and undefined behaviour still fail here.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions =
+        "ASAN_OPTIONS=" + std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
     Child game;
     ASSERT_TRUE(game.Start({TROVE_BIN, "--seed", std::to_string(kSeed), "--data-dir", data.string()},
-                           {"DISPLAY=" + name, "SDL_VIDEODRIVER=x11"}, dir / "game.log"));
+                           {"DISPLAY=" + name, "SDL_VIDEODRIVER=x11", asanOptions}, dir / "game.log"));
     const auto gameLog = [&] { return "\ngame output:\n" + Slurp(dir / "game.log"); };
     // While the window starts, the same seed runs headless to say where the object will be.
     std::string why;
