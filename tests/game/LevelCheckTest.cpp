@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -49,6 +53,12 @@ TEST(LevelCheck, EachBrokenFixtureFailsWithItsLine) {
          "hidden object \"Key\" (Tiny Area 1/Keys/0) and hidden object \"Key\" (Tiny Area 1/Keys/1) overlap",
          1},
         {"no_tutorial_object.json", "no hidden object of area 0 is tagged \"HidddenObject\"", 1},
+        // Numbers the loader could not use: past the float range, past the pixel range, wrapping.
+        {"huge_rotation.json", "areas[0].parents[0].objects[1].rotation: expected a number from -360 to 360",
+         1},
+        {"huge_path.json", "layers[0].items[1].points[1]: expected [x, y] with each from -1000 to 1000", 1},
+        {"huge_sorting_order.json", "layers[0].sortingOrder: expected a whole number", 1},
+        {"huge_world.json", "world.size: expected [x, y] with each from 1 to 128", 1},
     };
     for (const auto& c : cases) {
         const std::string path = Fixture(c.file);
@@ -60,6 +70,71 @@ TEST(LevelCheck, EachBrokenFixtureFailsWithItsLine) {
             found = found || f.find(c.line) != std::string::npos;
         }
         EXPECT_TRUE(found) << c.file << " lacks \"" << c.line << "\" in:\n" << Join(faults);
+    }
+}
+
+// Only plain files of a level's size are read: a device would be read for ever.
+TEST(LevelCheck, WhatIsNotALevelFileIsRefusedUnread) {
+    const std::filesystem::path big = std::filesystem::temp_directory_path() / "trove-check-level-big.json";
+    {
+        std::ofstream out(big, std::ios::binary | std::ios::trunc);
+        out << std::string(kLevelFileMaxBytes + 1, ' ');
+    }
+    const struct {
+        std::string path;
+        const char* line;
+    } cases[] = {
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {std::string(TROVE_TEST_DATA) + "/levels", "/levels: not a regular file"},
+        {big.string(), "trove-check-level-big.json: larger than 4194304 bytes, more than a level can be"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> faults = CheckLevelFile(c.path);
+        ASSERT_EQ(faults.size(), 1u) << c.path << ":\n" << Join(faults);
+        EXPECT_NE(faults[0].find(c.line), std::string::npos) << faults[0];
+    }
+    std::filesystem::remove(big);
+}
+
+// Numbers at the very limits are still a level; one step past them is not.
+TEST(LevelCheck, NumbersAtTheirLimitsPassAndPastThemFail) {
+    const std::string text = [] {
+        std::ifstream in(Fixture("valid.json"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const struct {
+        const char* from;
+        const char* to;
+        const char* fault;  // empty: the level passes
+    } cases[] = {
+        {"\"rotation\": 15", "\"rotation\": -360", ""},
+        {"\"rotation\": 15", "\"rotation\": 360.5", "rotation: expected a number from -360 to 360"},
+        {"\"size\": [20, 24]", "\"size\": [20, 128]", ""},
+        {"\"size\": [20, 24]", "\"size\": [0.5, 24]", "world.size: expected [x, y] with each from 1 to 128"},
+        {"\"drift\": [14, 0]", "\"drift\": [1000, -1000]", ""},
+        {"\"drift\": [14, 0]", "\"drift\": [1e39, 0]", "drift: expected [x, y] with each from -1000 to 1000"},
+        {"\"puffs\": [[5, 0, 2]]", "\"puffs\": [[5, 0, 1e300]]",
+         "puffs[0]: expected [x, y, radius] with each from -1000 to 1000"},
+        {"\"drift\": [14, 0]", "\"drift\": [14, 0], \"duration\": 61",
+         "duration: expected a number from 0 to 60"},
+        {"\"maxCamValue\": 12", "\"maxCamValue\": 3.5e38",
+         "maxCamValue: expected a number from -1000 to 1000"},
+        {"\"sortingOrder\": 50", "\"sortingOrder\": 2147483648", "sortingOrder: expected a whole number"},
+        {"\"sortingOrder\": 50", "\"sortingOrder\": -2147483648", ""},
+    };
+    for (const auto& c : cases) {
+        std::string doc = text;
+        const size_t at = doc.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        doc.replace(at, std::string_view(c.from).size(), c.to);
+        const std::vector<std::string> faults = CheckLevelText(doc);
+        if (*c.fault == '\0') {
+            EXPECT_EQ(Join(faults), "") << c.to;
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << c.to << ":\n" << Join(faults);
+        EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        EXPECT_FALSE(ParseLevelText(doc).ok()) << "the loader took " << c.to;
     }
 }
 

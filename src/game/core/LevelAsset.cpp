@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace trove {
@@ -15,6 +16,25 @@ using nlohmann::json;
 namespace {
 
 enum class Need { Required, Optional };
+
+// The span a number must lie in, ends included.
+struct Range {
+    float lo, hi;
+    [[nodiscard]] bool Holds(double v) const { return v >= lo && v <= hi; }
+    [[nodiscard]] std::string Text() const { return Short(lo) + " to " + Short(hi); }
+    static std::string Short(float v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+        return buf;
+    }
+};
+
+constexpr Range kPlace{-kLevelExtent, kLevelExtent};  // coordinates and lengths
+constexpr Range kWorldSide{kLevelWorldSideMin, kLevelWorldSideMax};
+constexpr Range kTurn{-kLevelRotationLimit, kLevelRotationLimit};
+constexpr Range kSeconds{0.f, kLevelSecondsMax};
+// The showcase's times keep their sign so that the checker can say what a negative one means.
+constexpr Range kSignedSeconds{-kLevelSecondsMax, kLevelSecondsMax};
 
 // Walks the document, filling the model and noting every fault with the field's path. A fault
 // never stops the walk: the checker wants them all, and defaults keep the rest readable.
@@ -61,10 +81,13 @@ class Reader {
         }
     }
 
-    void Float(const json& obj, const char* key, const std::string& at, float& out, Need need) {
+    // Every number states its range: a double past it would not even survive the cast to float.
+    void Float(const json& obj, const char* key, const std::string& at, float& out, Need need, Range range) {
         if (const json* v = Get(obj, key, at, need)) {
-            if (!v->is_number() || !std::isfinite(v->get<double>()))
+            if (!v->is_number())
                 Fault(Join(at, key) + ": expected a number");
+            else if (!range.Holds(v->get<double>()))
+                Fault(Join(at, key) + ": expected a number from " + range.Text());
             else
                 out = static_cast<float>(v->get<double>());
         }
@@ -75,7 +98,10 @@ class Reader {
     }
 
     void IntValue(const json& v, const std::string& at, int& out) {
-        if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
+        // Checked as the parser holds it: a huge unsigned value read as int64_t would wrap.
+        if (v.is_number_unsigned()
+                ? v.get<uint64_t>() <= INT32_MAX
+                : v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
             out = static_cast<int>(v.get<int64_t>());
         else
             Fault(at + ": expected a whole number");
@@ -92,13 +118,18 @@ class Reader {
             Fault(at + ": expected a string");
     }
 
-    void Vec2(const json& obj, const char* key, const std::string& at, glm::vec2& out, Need need) {
-        if (const json* v = Get(obj, key, at, need)) Vec2Value(*v, Join(at, key), out);
+    void Vec2(const json& obj, const char* key, const std::string& at, glm::vec2& out, Need need,
+              Range range = kPlace) {
+        if (const json* v = Get(obj, key, at, need)) Vec2Value(*v, Join(at, key), out, range);
     }
 
-    bool Vec2Value(const json& v, const std::string& at, glm::vec2& out) {
+    bool Vec2Value(const json& v, const std::string& at, glm::vec2& out, Range range = kPlace) {
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
             Fault(at + ": expected [x, y]");
+            return false;
+        }
+        if (!range.Holds(v[0].get<double>()) || !range.Holds(v[1].get<double>())) {
+            Fault(at + ": expected [x, y] with each from " + range.Text());
             return false;
         }
         out = {static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>())};
@@ -170,21 +201,21 @@ ArtItemAsset ReadArtItem(Reader& r, const json& item, const std::string& at) {
         case ArtKind::Ellipse:
             r.Vec2(item, "center", at, out.center, Need::Required);
             r.Vec2(item, "size", at, out.size, Need::Required);
-            r.Float(item, "rotation", at, out.rotation, Need::Optional);
-            if (out.kind == ArtKind::Rect) r.Float(item, "radius", at, out.radius, Need::Optional);
+            r.Float(item, "rotation", at, out.rotation, Need::Optional, kTurn);
+            if (out.kind == ArtKind::Rect) r.Float(item, "radius", at, out.radius, Need::Optional, kPlace);
             break;
         case ArtKind::Polygon:
             ReadPoints(r, item, at, 3, out);
             break;
         case ArtKind::Path:
             ReadPoints(r, item, at, 2, out);
-            r.Float(item, "width", at, out.width, Need::Required);
+            r.Float(item, "width", at, out.width, Need::Required, kPlace);
             break;
         case ArtKind::Glyph:
             r.String(item, "emoji", at, out.emoji, Need::Required);
             r.Vec2(item, "position", at, out.center, Need::Required);
-            r.Float(item, "scale", at, out.scale, Need::Optional);
-            r.Float(item, "rotation", at, out.rotation, Need::Optional);
+            r.Float(item, "scale", at, out.scale, Need::Optional, kPlace);
+            r.Float(item, "rotation", at, out.rotation, Need::Optional, kTurn);
             r.Bool(item, "flipX", at, out.flipX, Need::Optional);
             r.Color(item, "tint", at, out.tint, Need::Optional);
             break;
@@ -196,7 +227,7 @@ ArtItemAsset ReadArtItem(Reader& r, const json& item, const std::string& at) {
             r.Color(item, "fill2", at, *out.fill2, Need::Optional);
         }
         if (out.kind == ArtKind::Rect || out.kind == ArtKind::Ellipse) {
-            r.Float(item, "border", at, out.border, Need::Optional);
+            r.Float(item, "border", at, out.border, Need::Optional, kPlace);
             r.Color(item, "borderColor", at, out.borderColor, Need::Optional);
         }
     }
@@ -212,8 +243,8 @@ HiddenObjectAsset ReadObject(Reader& r, const json& o, const std::string& at) {
     r.String(o, "name", at, out.name, Need::Required);
     r.String(o, "sprite", at, out.sprite, Need::Required);
     r.Vec2(o, "position", at, out.position, Need::Required);
-    r.Float(o, "scale", at, out.scale, Need::Optional);
-    r.Float(o, "rotation", at, out.rotation, Need::Optional);
+    r.Float(o, "scale", at, out.scale, Need::Optional, kPlace);
+    r.Float(o, "rotation", at, out.rotation, Need::Optional, kTurn);
     r.Bool(o, "IsFindAble", at, out.IsFindAble, Need::Optional);
     r.String(o, "tag", at, out.tag, Need::Optional);
     r.Bool(o, "flipX", at, out.flipX, Need::Optional);
@@ -276,7 +307,7 @@ std::vector<LevelExtraAsset> ReadExtras(Reader& r, const json& doc, const char* 
         r.String(e, "name", at, extra.name, Need::Required);
         r.String(e, "sprite", at, extra.sprite, Need::Required);
         r.Vec2(e, "position", at, extra.position, Need::Required);
-        r.Float(e, "scale", at, extra.scale, Need::Optional);
+        r.Float(e, "scale", at, extra.scale, Need::Optional, kPlace);
     }
     return extras;
 }
@@ -286,8 +317,8 @@ void ReadShowcase(Reader& r, const json& holder, const std::string& at, std::opt
     if (!s) return;
     const std::string sat = at + ".showcase";
     ShowcaseAsset& showcase = out.emplace();
-    r.Float(*s, "delayInBetween", sat, showcase.delayInBetween, Need::Optional);
-    r.Float(*s, "durationOfEach", sat, showcase.durationOfEach, Need::Optional);
+    r.Float(*s, "delayInBetween", sat, showcase.delayInBetween, Need::Optional, kSignedSeconds);
+    r.Float(*s, "durationOfEach", sat, showcase.durationOfEach, Need::Optional, kSignedSeconds);
     r.String(*s, "animationEase", sat, showcase.animationEase, Need::Optional);
     if (const json* objects = r.Array(*s, "objects", sat, Need::Required)) {
         for (size_t i = 0; i < objects->size(); ++i) {
@@ -314,7 +345,7 @@ RevealAsset ReadReveal(Reader& r, const json& c, const std::string& cat) {
     r.Vec2(*rv, "center", at, out.center, Need::Required);
     r.Vec2(*rv, "size", at, out.size, Need::Required);
     r.Vec2(*rv, "drift", at, out.drift, Need::Optional);
-    r.Float(*rv, "duration", at, out.duration, Need::Optional);
+    r.Float(*rv, "duration", at, out.duration, Need::Optional, kSeconds);
     r.Color(*rv, "color", at, out.color, Need::Optional);
     if (const json* puffs = r.Array(*rv, "puffs", at, Need::Optional)) {
         for (size_t i = 0; i < puffs->size(); ++i) {
@@ -324,7 +355,15 @@ RevealAsset ReadReveal(Reader& r, const json& c, const std::string& cat) {
                 r.Fault(Reader::Index(at + ".puffs", i) + ": expected [x, y, radius]");
                 continue;
             }
-            out.puffs.push_back({{p[0].get<float>(), p[1].get<float>()}, p[2].get<float>()});
+            if (!kPlace.Holds(p[0].get<double>()) || !kPlace.Holds(p[1].get<double>()) ||
+                !kPlace.Holds(p[2].get<double>())) {
+                r.Fault(Reader::Index(at + ".puffs", i) + ": expected [x, y, radius] with each from " +
+                        kPlace.Text());
+                continue;
+            }
+            out.puffs.push_back(
+                {{static_cast<float>(p[0].get<double>()), static_cast<float>(p[1].get<double>())},
+                 static_cast<float>(p[2].get<double>())});
         }
     }
     return out;
@@ -386,14 +425,14 @@ void ReadHolder(Reader& r, const json& doc, AreaHolderAsset& h) {
     if (!holder) return;
     const std::string at = "AreaHolder";
     r.Bool(*holder, "isRelaxingLevel", at, h.isRelaxingLevel, Need::Optional);
-    r.Float(*holder, "minCamValue", at, h.minCamValue, Need::Optional);
-    r.Float(*holder, "maxCamValue", at, h.maxCamValue, Need::Optional);
+    r.Float(*holder, "minCamValue", at, h.minCamValue, Need::Optional, kPlace);
+    r.Float(*holder, "maxCamValue", at, h.maxCamValue, Need::Optional, kPlace);
     r.String(*holder, "Plane", at, h.Plane, Need::Required);
     if (const json* m = r.Object(*holder, "MagnifyingCircle", at, Need::Required)) {
         const std::string mat = at + ".MagnifyingCircle";
         r.String(*m, "name", mat, h.MagnifyingCircle.name, Need::Optional);
-        r.Float(*m, "radius", mat, h.MagnifyingCircle.radius, Need::Required);
-        r.Float(*m, "width", mat, h.MagnifyingCircle.width, Need::Optional);
+        r.Float(*m, "radius", mat, h.MagnifyingCircle.radius, Need::Required, kPlace);
+        r.Float(*m, "width", mat, h.MagnifyingCircle.width, Need::Optional, kPlace);
         r.Color(*m, "color", mat, h.MagnifyingCircle.color, Need::Optional);
     }
     if (const json* bg = r.Object(*holder, "TutorailBG", at, Need::Required)) {
@@ -404,7 +443,7 @@ void ReadHolder(Reader& r, const json& doc, AreaHolderAsset& h) {
         const std::string mat = at + ".tutorailmask";
         r.String(*mask, "name", mat, h.tutorailmask.name, Need::Optional);
         r.Vec2(*mask, "center", mat, h.tutorailmask.center, Need::Required);
-        r.Float(*mask, "radius", mat, h.tutorailmask.radius, Need::Required);
+        r.Float(*mask, "radius", mat, h.tutorailmask.radius, Need::Required, kPlace);
     }
     ReadAreaProps(r, *holder, h.areaProps);
     ReadShowcase(r, *holder, at, h.showcase);
@@ -503,7 +542,7 @@ LevelAsset ReadLevel(const json& doc, std::vector<std::string>& faults) {
                 std::to_string(level.format));
     r.String(doc, "name", "", level.name, Need::Required);
     if (const json* world = r.Object(doc, "world", "", Need::Required)) {
-        r.Vec2(*world, "size", "world", level.worldSize, Need::Required);
+        r.Vec2(*world, "size", "world", level.worldSize, Need::Required, kWorldSide);
         r.Color(*world, "background", "world", level.background, Need::Optional);
     }
     if (const json* info = r.Object(doc, "LevelInfo", "", Need::Required)) {

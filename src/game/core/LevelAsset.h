@@ -25,6 +25,17 @@ inline constexpr float kTapRadiusPerScale = 0.5f;
 inline constexpr std::string_view kHiddenObjectTag = "HidddenObject";
 inline constexpr std::string_view kUntaggedTag = "Untagged";
 
+// The numbers a level may hold. The loader turns world units into art pixels (48 a unit) and
+// camera moves, bakes the whole world box into textures, turns transforms by rotations and runs
+// tweens for durations; anything past these limits overflows there or can never be seen.
+inline constexpr float kLevelExtent = 1000.f;     // every coordinate, size, radius, width, scale
+inline constexpr float kLevelWorldSideMin = 1.f;  // world.size, each side
+inline constexpr float kLevelWorldSideMax = 128.f;
+inline constexpr float kLevelRotationLimit = 360.f;  // degrees, either way
+inline constexpr float kLevelSecondsMax = 60.f;      // reveal and showcase times
+// The largest shipped level is about 160 KB; a file past this is not a level.
+inline constexpr size_t kLevelFileMaxBytes = size_t{4} << 20;
+
 // 8-bit sRGB with alpha, as written in the files ("#rrggbb" or "#rrggbbaa").
 struct LevelColor {
     uint8_t r = 255, g = 255, b = 255, a = 255;

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace trove {
 
@@ -370,14 +369,25 @@ std::vector<std::string> CheckLevelText(std::string_view text, const CheckOption
 }
 
 std::vector<std::string> CheckLevelFile(const std::filesystem::path& file, const CheckOptions& options) {
-    std::ifstream in(file, std::ios::binary);
     std::vector<std::string> faults;
-    if (!in) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    std::ifstream in;
+    // A device or a pipe may never end (/dev/zero), so only plain files are read, and never past
+    // what a level can be (a file may still grow while it is read).
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        faults.push_back("not a regular file");
+    } else if (in.open(file, std::ios::binary); !in) {
         faults.push_back("cannot read the file");
     } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        faults = CheckLevelText(text.str(), options);
+        std::string text(kLevelFileMaxBytes + 1, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(in.gcount()));
+        if (text.size() > kLevelFileMaxBytes)
+            faults.push_back("larger than " + std::to_string(kLevelFileMaxBytes) +
+                             " bytes, more than a level can be");
+        else
+            faults = CheckLevelText(text, options);
     }
     for (std::string& line : faults) line = file.string() + ": " + line;
     return faults;

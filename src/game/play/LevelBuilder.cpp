@@ -213,6 +213,11 @@ void LevelBuilder::Parse() {
         Fail({"not JSON"});
         return;
     }
+    // The same bound as the level check's: past it the file is not a level.
+    if (asset_->text.size() > kLevelFileMaxBytes) {
+        Fail({"larger than " + std::to_string(kLevelFileMaxBytes) + " bytes, more than a level can be"});
+        return;
+    }
     std::vector<std::string> faults;
     LevelAsset level = ReadLevel(asset_->json, faults);
     if (!faults.empty()) {
