@@ -21,9 +21,16 @@
 #include "game/play/SV_ObjectIcon.h"
 #include "game/play/TimerManager.h"
 #include "game/play/UIManagerTrove.h"
+#include "game/scenes/ChallengeConfig.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
+#include "engine/platform/ScriptablePlatform.h"
+#include "engine/prefs/MemorySettingsStore.h"
+
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace trove {
@@ -33,6 +40,45 @@ using first_launch::FirstLaunchTest;
 using first_launch::GameRun;
 
 // --- Rules without a scene -------------------------------------------------------------------------
+
+// A list that lost its levels is empty, and a line says which one and why.
+TEST(ChallengeConfigFile, AListWithoutItsLevelsIsNamedInTheLog) {
+    const struct {
+        const char* name;
+        const char* text;
+        size_t special, hard;
+        const char* line;  // empty: no warning
+    } cases[] = {
+        {"whole", R"({"special": {"levels": [{"title": "a"}]}, "hard": {"levels": [{}, {}]}})", 1, 2, ""},
+        {"no-special-levels", R"({"special": {"rewardedTime": 30}, "hard": {"levels": [{}]}})", 0, 1,
+         "Challenges: \"special\" in 'config/challenges.json' has no \"levels\" list; that list stays empty"},
+        {"hard-levels-not-a-list", R"({"special": {"levels": [{}]}, "hard": {"levels": {"title": "a"}}})", 1,
+         0, "Challenges: \"hard\" in 'config/challenges.json' has no \"levels\" list; that list stays empty"},
+    };
+    for (const auto& c : cases) {
+        const auto dir = std::filesystem::temp_directory_path() / ("trove-challenges-" + std::string(c.name));
+        std::filesystem::create_directories(dir / "config");
+        std::ofstream(dir / "config" / "challenges.json") << c.text;
+        eng::MemorySettingsStore settings;
+        eng::ScriptablePlatform platform("1.0.0");
+        eng::EngineServices services;
+        services.platform = &platform;
+        services.settings = &settings;
+        services.assetsDir = dir.string();
+        eng::Engine engine(services);
+        const size_t mark = eng::logging::Capture().Count();
+        const ChallengeConfig config = LoadChallengeConfig(engine);
+        const std::vector<std::string> lines = eng::logging::Capture().LinesSince(mark);
+        EXPECT_EQ(config.special.levels.size(), c.special) << c.name;
+        EXPECT_EQ(config.hard.levels.size(), c.hard) << c.name;
+        if (*c.line == '\0')
+            EXPECT_TRUE(lines.empty()) << c.name << ": " << lines.front();
+        else
+            EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.name;
+        engine.Shutdown();
+        std::filesystem::remove_all(dir);
+    }
+}
 
 TEST(ChallengeVersion, OnlyAWholeDecimalNumberIsANumber) {
     const struct {

@@ -17,6 +17,7 @@
 #include "game/modes/Ch_InfoPanel.h"
 #include "game/modes/Ch_SpLevelManager.h"
 #include "game/play/UIManagerTrove.h"
+#include "game/scenes/ChallengeConfig.h"
 #include "game/scenes/HomeParts.h"
 #include "game/scenes/LevelHudParts.h"
 #include "game/shell/widgets/AssignMultipleScaleOnStart.h"
@@ -36,7 +37,6 @@ using eng::Color;
 using hud::kCentre;
 using hud::kTop;
 
-constexpr const char* kConfigPath = "config/challenges.json";
 // Over the in-level screen: the info panel covers the level and its HUD.
 constexpr int kCanvasOrder = 6;
 
@@ -50,104 +50,6 @@ constexpr float kListTop = 300.f, kListBottom = 0.f;
 
 constexpr Color kLocked = Color::Hex(0x8c86a0);
 constexpr Color kUnlocked = Color::White();
-
-// One challenge level as authored.
-struct ChallengeLevel {
-    std::string title;
-    std::string description;
-    std::string picture;
-    float totalTime = 60.f;
-};
-
-struct ChallengeList {
-    float rewardedTime = 30.f;
-    std::vector<ChallengeLevel> levels;
-};
-
-struct ChallengeConfig {
-    struct Texts {
-        std::string special = "Special";
-        std::string hard = "Hard";
-        std::string level = "Level";
-        std::string time = "Time";
-        std::string noTimer = "No time limit";
-        std::string start = "Start";
-        std::string timeUpTitle = "Time's Up!";
-        std::string timeUpText = "The clock ran out. Keep looking with {seconds} more seconds?";
-        std::string moreTime = "More Time";
-        std::string videoTitle = "Watch a Video";
-        std::string videoText = "Watch a short video to get {seconds} more seconds.";
-        std::string playVideo = "Watch Video";
-        std::string giveUp = "Give Up";
-    } texts;
-    ChallengeList special;
-    ChallengeList hard;
-};
-
-ChallengeList ReadList(const nlohmann::json& record, std::string_view name) {
-    ChallengeList list;
-    const nlohmann::json* section = eng::Field(record, name);
-    if (!section || !section->is_object()) {
-        eng::LogWarn("Challenges: '{}' has no \"{}\" list; that list stays empty", kConfigPath, name);
-        return list;
-    }
-    list.rewardedTime = eng::Get(*section, "rewardedTime", list.rewardedTime);
-    if (!std::isfinite(list.rewardedTime) || list.rewardedTime <= 0.f) {
-        eng::LogWarn("Challenges: \"{}\" rewardedTime {} is not a time; using 30 s", name, list.rewardedTime);
-        list.rewardedTime = 30.f;
-    }
-    const nlohmann::json* levels = eng::Field(*section, "levels");
-    if (!levels || !levels->is_array()) return list;
-    for (const nlohmann::json& entry : *levels) {
-        if (!entry.is_object()) {
-            eng::LogWarn("Challenges: an entry of \"{}\" is not a level; skipped", name);
-            continue;
-        }
-        ChallengeLevel level;
-        level.title = eng::Get(entry, "title", "");
-        level.description = eng::Get(entry, "description", "");
-        level.picture = eng::Get(entry, "picture", "⭐");
-        level.totalTime = eng::Get(entry, "totalTime", level.totalTime);
-        if (!std::isfinite(level.totalTime) || level.totalTime <= 0.f) {
-            eng::LogWarn("Challenges: \"{}\" level '{}' has time {}; using 60 s", name, level.title,
-                         level.totalTime);
-            level.totalTime = 60.f;
-        }
-        list.levels.push_back(std::move(level));
-    }
-    return list;
-}
-
-ChallengeConfig LoadChallengeConfig(eng::Engine& engine) {
-    ChallengeConfig config;
-    const auto asset = engine.GetResources().LoadNow(kConfigPath);
-    if (!asset || !asset->ok || !asset->isJson || !asset->json.is_object()) {
-        eng::LogWarn("Challenges: '{}' unreadable ({}); the lists stay empty", kConfigPath,
-                     asset && !asset->error.empty() ? asset->error : "not a JSON object");
-        return config;
-    }
-    const nlohmann::json& r = asset->json;
-    if (const nlohmann::json* t = eng::Field(r, "texts"); t && t->is_object()) {
-        auto& x = config.texts;
-        for (auto [key, field] : {std::pair{"special", &x.special},
-                                  {"hard", &x.hard},
-                                  {"level", &x.level},
-                                  {"time", &x.time},
-                                  {"noTimer", &x.noTimer},
-                                  {"start", &x.start},
-                                  {"timeUpTitle", &x.timeUpTitle},
-                                  {"timeUpText", &x.timeUpText},
-                                  {"moreTime", &x.moreTime},
-                                  {"videoTitle", &x.videoTitle},
-                                  {"videoText", &x.videoText},
-                                  {"playVideo", &x.playVideo},
-                                  {"giveUp", &x.giveUp}})
-            *field = eng::Get(*t, key, *field);
-    }
-    config.special = ReadList(r, "special");
-    config.hard = ReadList(r, "hard");
-    return config;
-}
 
 std::string WithSeconds(std::string text, float seconds) {
     const std::string mark = "{seconds}";
