@@ -1,6 +1,7 @@
 #include "engine/prefs/SqliteSettingsStore.h"
 
 #include "engine/Log.h"
+#include "engine/prefs/PrefRow.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -18,6 +19,12 @@
 namespace fs = std::filesystem;
 
 namespace eng {
+
+static_assert(static_cast<int>(CellStorage::Integer) == SQLITE_INTEGER &&
+              static_cast<int>(CellStorage::Float) == SQLITE_FLOAT &&
+              static_cast<int>(CellStorage::Text) == SQLITE_TEXT &&
+              static_cast<int>(CellStorage::Blob) == SQLITE_BLOB &&
+              static_cast<int>(CellStorage::Null) == SQLITE_NULL);
 
 namespace {
 
@@ -92,67 +99,20 @@ int Exec(sqlite3* db, const char* sql, std::string* first = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// A key that is not text, written as SQL would write it, so a log line can name the row.
-std::string NonTextKey(sqlite3_stmt* row) {
-    switch (sqlite3_column_type(row, 0)) {
-        case SQLITE_INTEGER:
-            return std::to_string(sqlite3_column_int64(row, 0));
-        case SQLITE_FLOAT:
-            return std::to_string(sqlite3_column_double(row, 0));
-        case SQLITE_BLOB: {
-            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, 0));
-            const int size = sqlite3_column_bytes(row, 0);
-            constexpr int kShown = 16;
-            std::string hex = "x'";
-            for (int i = 0; i < std::min(size, kShown); ++i) {
-                constexpr const char* kDigits = "0123456789abcdef";
-                hex += kDigits[bytes[i] >> 4];
-                hex += kDigits[bytes[i] & 0xf];
-            }
-            return hex + (size > kShown ? "...'" : "'");
-        }
-        default:
-            return "NULL";
-    }
+StoredCell Cell(sqlite3_stmt* row, int column) {
+    StoredCell cell;
+    // The storage class first: reading the value as another kind may convert it.
+    cell.storage = static_cast<CellStorage>(sqlite3_column_type(row, column));
+    cell.integer = sqlite3_column_int64(row, column);
+    cell.real = sqlite3_column_double(row, column);
+    if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column)))
+        cell.text = {text, static_cast<size_t>(sqlite3_column_bytes(row, column))};
+    return cell;
 }
 
 // One row of the file as the cache holds it; an error when the row cannot be one of ours.
 bool ReadRow(sqlite3_stmt* row, std::string* key, PrefValue* value, std::string* why) {
-    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
-        *key = NonTextKey(row);
-        *why = "the key is not text";
-        return false;
-    }
-    key->assign(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
-                static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-    const int storage = sqlite3_column_type(row, 2);
-    switch (sqlite3_column_int64(row, 1)) {
-        case static_cast<int>(PrefType::Int): {
-            const sqlite3_int64 i = sqlite3_column_int64(row, 2);
-            if (storage != SQLITE_INTEGER || i < INT_MIN || i > INT_MAX) break;
-            *value = static_cast<int>(i);
-            return true;
-        }
-        case static_cast<int>(PrefType::Float):
-            // SQLite stores a NaN as NULL.
-            if (storage == SQLITE_NULL) {
-                *value = std::nanf("");
-                return true;
-            }
-            if (storage != SQLITE_FLOAT) break;
-            *value = static_cast<float>(sqlite3_column_double(row, 2));
-            return true;
-        case static_cast<int>(PrefType::String):
-            if (storage != SQLITE_TEXT) break;
-            *value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(row, 2)),
-                                 static_cast<size_t>(sqlite3_column_bytes(row, 2)));
-            return true;
-        default:
-            *why = "unknown type " + std::to_string(sqlite3_column_int64(row, 1));
-            return false;
-    }
-    *why = "the value does not match its type";
-    return false;
+    return DecodePrefRow(Cell(row, 0), Cell(row, 1), Cell(row, 2), key, value, why);
 }
 
 enum class OpenStatus { Ok, Corrupt, Failed };
