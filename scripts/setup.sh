@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libglm-dev libcli11-dev libspdlog-dev libsqlite3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb libxtst-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

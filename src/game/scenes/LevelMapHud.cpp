@@ -23,6 +23,7 @@
 #include "game/play/ContentViewHandlers.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/scenes/HomeParts.h"
+#include "game/scenes/LevelMapCards.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/UiKit.h"
 
@@ -44,21 +45,6 @@ constexpr glm::vec2 kPictureSize{890.f, 260.f};
 constexpr float kToggleBarHeight = 190.f;
 // Room under the last card for the tab bar that floats over the list.
 constexpr float kListBottomRoom = 300.f;
-
-// How a card's picture is drawn: a sky gradient, a strip of ground and a few of the level's emoji.
-struct CardPicture {
-    Color top = Color::Hex(0x6f8fe0);
-    Color bottom = Color::Hex(0xd6e2ff);
-    Color ground = Color::Hex(0x5b8f3a);
-    std::vector<std::string> emoji;
-};
-
-struct CardLook {
-    std::string levelName;  // the key name (regular) or the title (word)
-    std::string title;
-    std::string progressText;
-    CardPicture picture;
-};
 
 Color ReadColor(const nlohmann::json& record, std::string_view field, Color fallback) {
     const std::string text = eng::Get(record, field, "");
@@ -98,6 +84,8 @@ std::shared_ptr<const eng::Asset> JsonFile(eng::Engine& engine, const std::strin
     return nullptr;
 }
 
+}  // namespace
+
 // The regular cards, one per level of the regular manager's catalogue and in its order, so a
 // card's authored position is its level's editor index. The looks come from the map's data file.
 std::vector<CardLook> RegularCards(eng::Engine& engine) {
@@ -133,6 +121,8 @@ std::vector<CardLook> WordCards(eng::Engine& engine) {
                 if (e.is_object()) looks.push_back(ReadLook(e, true));
     return looks;
 }
+
+namespace {
 
 // An emoji image drawn during the load's steps, so the loading bar keeps moving.
 eng::ui::Image& LateEmoji(eng::Scene& scene, std::string name, eng::GameObject* parent, const uikit::Box& box,
