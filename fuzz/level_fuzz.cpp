@@ -1,5 +1,5 @@
 // A level file: the check the command runs, the parse the loader runs, and, for a level both
-// accept, the art bounds and drawing the bake does.
+// accept, the bake's plan and the art bounds and drawing it does.
 
 #include "core/LevelCheck.h"
 #include "engine/gfx/Image.h"
@@ -49,6 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (faults.empty() && !parsed.ok()) std::abort();
     if (!faults.empty() || !parsed.ok()) return 0;
     const trove::LevelAsset& level = parsed.value();
+    // The bake's plan: runs of layers, then tiles over the world box and each item's cost.
+    std::vector<trove::ArtBake::Layer> layers;
+    for (const trove::ArtRun& run : trove::PlanArtRuns(level)) {
+        trove::ArtBake::Layer& layer = layers.emplace_back();
+        for (size_t index : run.layers)
+            for (const trove::ArtItemAsset& item : level.layers[index].items) layer.items.push_back(&item);
+    }
+    const trove::ArtBake bake(std::move(layers), -level.worldSize * 0.5f, level.worldSize * 0.5f,
+                              trove::kArtTexelsPerUnit, "fuzz:");
     const trove::art::ArtSpace space{-level.worldSize.x * 0.5f, level.worldSize.y * 0.5f,
                                      trove::kArtTexelsPerUnit};
     for (const trove::ArtLayerAsset& layer : level.layers)

@@ -18,6 +18,8 @@ TARGETS=(
   config_levels_fuzz
   config_offer_panels_fuzz
   config_rewards_fuzz
+  config_ads_fuzz
+  countdown_record_fuzz
 )
 
 seconds="${1:-20}"
@@ -40,22 +42,23 @@ run() {
     "$out/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$out/artifacts/$t-" "${dict[@]}" "$out/corpus/$t" "fuzz/corpus/$t" \
     >"$out/logs/$t.log" 2>&1; then
-    echo "fuzz: $t clean ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$out/logs/$t.log" | grep -o '[0-9]*$') runs in ${seconds} s)"
+    echo "fuzz: $t clean ($(grep -a -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$out/logs/$t.log" | grep -o '[0-9]*$') runs in ${seconds} s)"
   else
     echo "fuzz: $t FAILED; the log is $out/logs/$t.log:" >&2
-    grep -E "ERROR|runtime error|SUMMARY|Test unit written" "$out/logs/$t.log" | head -20 >&2
+    grep -a -E "ERROR|runtime error|SUMMARY|Test unit written" "$out/logs/$t.log" | head -20 >&2
     return 1
   fi
 }
 
-rm -rf "$out/status" && mkdir -p "$out/status"
+status="$(mktemp -d)"
+trap 'rm -rf "$status"' EXIT
 for t in "${TARGETS[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
-  (run "$t" && rc=0 || rc=$?; echo "$rc" >"$out/status/$t") &
+  (run "$t" && rc=0 || rc=$?; echo "$rc" >"$status/$t") &
 done
 wait
 failed=0
 for t in "${TARGETS[@]}"; do
-  [ "$(cat "$out/status/$t" 2>/dev/null)" = 0 ] || failed=1
+  [ "$(cat "$status/$t" 2>/dev/null)" = 0 ] || failed=1
 done
 exit "$failed"
