@@ -1,5 +1,6 @@
 // The coin shower drawn off screen in flight, saved for a look at tests/shots/coin_shower.png in the build.
 
+#include "Rig.h"
 #include "ShotPath.h"
 #include "backend/headless/HeadlessRenderer.h"
 #include "backend/sdl/SdlFonts.h"
@@ -9,7 +10,6 @@
 #include "engine/SceneManager.h"
 #include "engine/gfx/Shapes.h"
 #include "engine/gfx/Textures.h"
-#include "engine/platform/ScriptablePlatform.h"
 #include "engine/prefs/MemorySettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -42,12 +43,7 @@ struct ShowerScreen {
     ShowerScreen() {
         eng::logging::Setup("", false);
         renderer = backend::HeadlessRenderer::Create();
-        eng::EngineServices s;
-        s.platform = &platform;
-        s.settings = &settings;
-        s.fonts = &fonts;
-        s.seed = 5;
-        engine = std::make_unique<eng::Engine>(s);
+        engine = rig.emplace(settings, testing_support::RigSpec{.seed = 5, .fonts = &fonts}).engine.get();
         settings.SetInt(trove::GamePlayerPrefKeys::Coins, 1250);
         engine->Scenes().Register("Shower",
                                   [this](eng::Scene& scene, std::vector<eng::LoadStep>&) { Build(scene); });
@@ -114,11 +110,11 @@ struct ShowerScreen {
         this->count = &count;
     }
 
-    eng::ScriptablePlatform platform;
     eng::MemorySettingsStore settings;
     backend::SdlFonts fonts;
     std::unique_ptr<backend::HeadlessRenderer> renderer;  // outlives the engine's textures
-    std::unique_ptr<eng::Engine> engine;
+    std::optional<testing_support::Rig> rig;
+    eng::Engine* engine = nullptr;
     trove::CurrencyAnimationHandler* handler = nullptr;
     eng::ui::Text* count = nullptr;
 };

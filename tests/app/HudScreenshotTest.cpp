@@ -2,6 +2,7 @@
 // them (drawn at 1080x1920, saved at the window's default 540x960): mid-play, with the new-area
 // panel, and on the level-complete dialog.
 
+#include "Rig.h"
 #include "ShotPath.h"
 #include "backend/headless/HeadlessRenderer.h"
 #include "backend/sdl/SdlFonts.h"
@@ -12,7 +13,6 @@
 #include "engine/SceneManager.h"
 #include "engine/gfx/Shapes.h"
 #include "engine/gfx/Textures.h"
-#include "engine/platform/ScriptablePlatform.h"
 #include "engine/prefs/MemorySettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,13 +61,9 @@ class HudScreens : public ::testing::Test {
         eng::logging::Setup("", false);
         renderer = backend::HeadlessRenderer::Create({1080, 1920}, {1080, 1920});
         ASSERT_NE(renderer, nullptr);
-        eng::EngineServices s;
-        s.platform = &platform;
-        s.settings = &settings;
-        s.fonts = &fonts;
-        s.assetsDir = TROVE_ASSETS;
-        s.seed = 3;
-        engine = std::make_unique<eng::Engine>(s);
+        engine = rig.emplace(settings,
+                             testing_support::RigSpec{.assetsDir = TROVE_ASSETS, .seed = 3, .fonts = &fonts})
+                     .engine.get();
         settings.SetInt("TutorialPlayed", 1);
         settings.SetInt("GameVersion1", 1);
         settings.SetInt("Level", 2);
@@ -148,11 +145,11 @@ class HudScreens : public ::testing::Test {
     }
     trove::UIManagerTrove& Ui() { return *trove::UIManagerTrove::instance; }
 
-    eng::ScriptablePlatform platform;
     eng::MemorySettingsStore settings;
     backend::SdlFonts fonts;
     std::unique_ptr<backend::HeadlessRenderer> renderer;
-    std::unique_ptr<eng::Engine> engine;
+    std::optional<testing_support::Rig> rig;
+    eng::Engine* engine = nullptr;
     std::vector<eng::GameObject*> objects;
 };
 

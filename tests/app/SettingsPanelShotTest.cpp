@@ -1,6 +1,7 @@
 // The settings panel drawn off screen the way a window draws it; the frame is kept at
 // build/<preset>/tests/shots/settings_panel.png to look at.
 
+#include "Rig.h"
 #include "ShotPath.h"
 #include "backend/headless/HeadlessRenderer.h"
 #include "backend/sdl/SdlFonts.h"
@@ -10,7 +11,6 @@
 #include "engine/SceneManager.h"
 #include "engine/gfx/Shapes.h"
 #include "engine/gfx/Textures.h"
-#include "engine/platform/ScriptablePlatform.h"
 #include "engine/prefs/MemorySettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -54,11 +55,7 @@ class SettingsPanelShot : public ::testing::Test {
     void SetUp() override {
         renderer = backend::HeadlessRenderer::Create();
         ASSERT_NE(renderer, nullptr);
-        eng::EngineServices services;
-        services.platform = &platform;
-        services.settings = &store;
-        services.fonts = &fonts;
-        engine = std::make_unique<eng::Engine>(services);
+        engine = rig.emplace(store, testing_support::RigSpec{.fonts = &fonts}).engine.get();
         store.SetInt(trove::PlayerPrefKeys::Sound, 1);
         store.SetInt(trove::PlayerPrefKeys::Vibrate, 0);
         engine->Scenes().Register("Shot", [this](eng::Scene& scene, std::vector<eng::LoadStep>&) {
@@ -92,9 +89,9 @@ class SettingsPanelShot : public ::testing::Test {
 
     std::unique_ptr<backend::HeadlessRenderer> renderer;
     backend::SdlFonts fonts;
-    eng::ScriptablePlatform platform;
     eng::MemorySettingsStore store;
-    std::unique_ptr<eng::Engine> engine;
+    std::optional<testing_support::Rig> rig;
+    eng::Engine* engine = nullptr;
     eng::GameObject* panel = nullptr;
 };
 

@@ -1,3 +1,5 @@
+#include "Rig.h"
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -6,8 +8,6 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/platform/ScriptablePlatform.h"
-#include "engine/prefs/MemorySettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -81,22 +81,19 @@ AudioClipData Seconds(float s) {
 
 enum class WithDevice { No, Yes };
 
-struct Rig {
-    ScriptablePlatform platform;
-    MemorySettingsStore settings;
+// The device is made before the engine that plays on it.
+struct WithFakeDevice {
     FakeDevice device;
-    std::unique_ptr<Engine> engine;
+};
+
+struct Rig : WithFakeDevice, testing_support::Rig {
     const AudioClip* music = nullptr;  // 2 s
     const AudioClip* click = nullptr;  // 0.25 s
 
-    explicit Rig(WithDevice with) {
-        EngineServices s;
-        s.platform = &platform;
-        s.settings = &settings;
-        s.audio = with == WithDevice::Yes ? &device : nullptr;
-        engine = std::make_unique<Engine>(s);
-        music = &engine->Audio().AddClip("music", Seconds(2.f));
-        click = &engine->Audio().AddClip("click", Seconds(0.25f));
+    explicit Rig(WithDevice with)
+        : testing_support::Rig({.audio = with == WithDevice::Yes ? &device : nullptr}) {
+        music = &engine->Audio().AddClip("music", ::Seconds(2.f));
+        click = &engine->Audio().AddClip("click", ::Seconds(0.25f));
     }
     Scene& Load(std::function<void(Scene&)> build) {
         engine->Scenes().Register("Test", [build](Scene& s, std::vector<LoadStep>&) { build(s); });

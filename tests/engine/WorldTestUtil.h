@@ -2,14 +2,11 @@
 
 // A real engine with one empty scene and a camera, for the world's tests.
 
-#include "engine/Engine.h"
+#include "Rig.h"
+
 #include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
 #include "engine/gfx/Texture.h"
 #include "engine/input/Input.h"
-#include "engine/platform/ScriptablePlatform.h"
-#include "engine/prefs/MemorySettingsStore.h"
 #include "engine/world/Camera.h"
 #include "engine/world/TouchCamera.h"
 #include "engine/world/WorldSystem.h"
@@ -18,21 +15,13 @@
 
 namespace world_test {
 
-struct World {
-    eng::ScriptablePlatform platform;
-    eng::MemorySettingsStore settings;
-    std::unique_ptr<eng::Engine> engine;
+struct World : testing_support::Rig {
     eng::Scene* scene = nullptr;
     eng::Camera* camera = nullptr;
 
     // Camera at `at` showing 2 * `size` world units of height (1080x1920 screen).
     explicit World(glm::vec2 at = {0.f, 0.f}, float size = 5.f) {
-        eng::EngineServices s;
-        s.platform = &platform;
-        s.settings = &settings;
-        engine = std::make_unique<eng::Engine>(s);
-        engine->Scenes().Register("World", [](eng::Scene&, std::vector<eng::LoadStep>&) {});
-        scene = engine->Scenes().LoadNow("World");
+        scene = &Load("World");
         eng::GameObject& cam = scene->CreateObject("Main Camera");
         cam.GetTransform().SetPosition(at);
         camera = &cam.AddComponent<eng::Camera>(size);
@@ -42,9 +31,7 @@ struct World {
     eng::TouchCamera& AddTouchCamera() { return camera->GetGameObject().AddComponent<eng::TouchCamera>(); }
     glm::vec2 CameraPosition() const { return camera->GetTransform().Position(); }
 
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
-    }
+    void Frames(int n = 1) { Rig::Frames(n); }
     void Push(eng::PointerEvent::Type type, int finger, glm::vec2 at) {
         engine->GetInput().Push(eng::PointerEvent{type, finger, at});
     }

@@ -3,13 +3,10 @@
 // A real engine over the scriptable platform and in-memory settings, with one running scene and a
 // canvas, driven at 60 frames a second.
 
-#include "engine/Engine.h"
+#include "Rig.h"
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
-#include "engine/platform/ScriptablePlatform.h"
-#include "engine/prefs/MemorySettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 
@@ -22,30 +19,17 @@
 
 namespace rig {
 
-inline constexpr float kFrame = 1.f / 60.f;
+using testing_support::kFrame;
 
-struct Rig {
-    eng::ScriptablePlatform platform;
-    eng::MemorySettingsStore settings;
-    std::unique_ptr<eng::Engine> engine;
+struct Rig : testing_support::Rig {
     eng::Scene* scene = nullptr;
     eng::GameObject* canvas = nullptr;
 
-    explicit Rig(std::string assetsDir = TROVE_ASSETS) {
-        eng::logging::Setup("", false);
-        eng::EngineServices s;
-        s.platform = &platform;
-        s.settings = &settings;
-        s.assetsDir = std::move(assetsDir);
-        s.seed = 11;
-        engine = std::make_unique<eng::Engine>(s);
-        engine->Scenes().Register("UiHelpers", [](eng::Scene&, std::vector<eng::LoadStep>&) {});
-        scene = engine->Scenes().LoadNow("UiHelpers");
+    explicit Rig(std::string assetsDir = TROVE_ASSETS)
+        : testing_support::Rig({.assetsDir = std::move(assetsDir), .seed = 11, .captureLog = true}) {
+        scene = &Load("UiHelpers");
         canvas = &eng::ui::CreateCanvas(*scene, "Canvas");
     }
-    ~Rig() { engine->Shutdown(); }
-    Rig(const Rig&) = delete;
-    Rig& operator=(const Rig&) = delete;
 
     // A UI object under `parent` (the canvas when null), centred at `position` from the parent's
     // centre (canvas units, y up).
@@ -64,10 +48,6 @@ struct Rig {
         return o;
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
     [[nodiscard]] double Now() const { return engine->GetTime().GameTime(); }
 };
 

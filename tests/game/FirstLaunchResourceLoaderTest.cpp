@@ -120,6 +120,8 @@ TEST_F(ResourceLoaderTest, OverlappingLoadsEachCallBackAndTheFirstCompletedIsKep
     ASSERT_TRUE(first[0] && second[0]);
     EXPECT_EQ(ResourceLoader::GetResource("levels/twice.json"), first[0]);
     ResourceLoader::Load<eng::Asset>(*run_->engine, "levels/twice.json", {});  // no callback is fine
+    Deliver();
+    EXPECT_EQ(ResourceLoader::GetResource("levels/twice.json"), first[0]) << "a later load keeps the first";
 }
 
 TEST_F(ResourceLoaderTest, DeliversTheAssetAsTheAskedTypeOrNothing) {

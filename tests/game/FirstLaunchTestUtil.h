@@ -1,17 +1,13 @@
 #pragma once
 
+#include "Rig.h"
 #include "SavedText.h"
 
 // The real game's scenes in a real engine over in-memory settings and the scriptable platform: one
 // GameRun is one process of the app; a relaunch is a new GameRun on the same store.
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
-#include "engine/platform/ScriptablePlatform.h"
-#include "engine/prefs/MemorySettingsStore.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/Scenes.h"
 #include "game/shell/ResourceLoader.h"
@@ -28,7 +24,7 @@
 
 namespace first_launch {
 
-inline constexpr float kFrame = 1.f / 60.f;
+using testing_support::kFrame;
 
 class RecordingAnalytics final : public svc::Analytics {
   public:
@@ -39,34 +35,25 @@ class RecordingAnalytics final : public svc::Analytics {
     std::vector<std::string> events;
 };
 
-class GameRun {
+class GameRun : public testing_support::Rig {
   public:
     explicit GameRun(eng::MemorySettingsStore& store, std::string assetsDir = TROVE_ASSETS,
                      std::string version = "1.0.0")
-        : platform(std::move(version)) {
-        // What a fresh process starts with.
-        trove::GameManager::firstOpen = false;
-        trove::ResourceLoader::Pool.clear();
-        eng::EngineServices services;
-        services.platform = &platform;
-        services.settings = &store;
-        services.assetsDir = std::move(assetsDir);
-        engine = std::make_unique<eng::Engine>(services);
+        : Rig(store, {.assetsDir = std::move(assetsDir),
+                      .appVersion = std::move(version),
+                      // What a fresh process starts with.
+                      .freshProcess = [] {
+                          trove::GameManager::firstOpen = false;
+                          trove::ResourceLoader::Pool.clear();
+                      }}) {
         trove::RegisterScenes(engine->Scenes());
     }
-    ~GameRun() { engine->Shutdown(); }
-    GameRun(const GameRun&) = delete;
-    GameRun& operator=(const GameRun&) = delete;
 
     // Starts the app on its first scene, as main does.
     void Launch(const char* scene = trove::kSplashScene) {
         ASSERT_NE(engine->Scenes().LoadNow(scene), nullptr);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
     // Runs frames until `scene` is active; the number of frames it took, or -1 past `maxSeconds`.
     int FramesUntilScene(const std::string& scene, float maxSeconds) {
         const int limit = static_cast<int>(maxSeconds / kFrame);
@@ -91,9 +78,6 @@ class GameRun {
         eng::GameObject* o = Find(path);
         return o ? o->GetComponent<T>() : nullptr;
     }
-
-    eng::ScriptablePlatform platform;
-    std::unique_ptr<eng::Engine> engine;
 };
 
 // Installs a recording analytics sink and captures log lines for one test.

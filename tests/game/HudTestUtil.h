@@ -3,15 +3,11 @@
 // A real engine running a "GamePlay" scene with the game manager, the progress accessor and the
 // in-level screen, over the scriptable platform and in-memory settings, at 60 frames a second.
 
-#include "engine/Engine.h"
+#include "Rig.h"
+
 #include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
 #include "engine/gfx/Textures.h"
 #include "engine/input/Input.h"
-#include "engine/platform/ScriptablePlatform.h"
-#include "engine/prefs/MemorySettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -36,7 +32,7 @@
 
 namespace hudtest {
 
-inline constexpr float kFrame = 1.f / 60.f;
+using testing_support::kFrame;
 
 // The first object of that name in the scene, depth first; fails the test when there is none.
 inline eng::GameObject* Named(const eng::Scene& scene, const std::string& name) {
@@ -47,20 +43,10 @@ inline eng::GameObject* Named(const eng::Scene& scene, const std::string& name) 
     return found;
 }
 
-struct Hud {
-    eng::ScriptablePlatform platform;
-    eng::MemorySettingsStore settings;
-    std::unique_ptr<eng::Engine> engine;
-
+struct Hud : testing_support::Rig {
     // `presets` run on the store before the scene loads; without them the tutorial counts as done.
-    explicit Hud(const std::function<void(eng::SettingsStore&)>& presets = {}) {
-        eng::logging::Setup("", false);
-        eng::EngineServices s;
-        s.platform = &platform;
-        s.settings = &settings;
-        s.assetsDir = TROVE_ASSETS;
-        s.seed = 5;
-        engine = std::make_unique<eng::Engine>(s);
+    explicit Hud(const std::function<void(eng::SettingsStore&)>& presets = {})
+        : Rig({.assetsDir = TROVE_ASSETS, .seed = 5, .captureLog = true}) {
         engine->Scenes().Register("GamePlay", [](eng::Scene& scene, std::vector<eng::LoadStep>&) {
             scene.CreateObject("GameData").AddComponent<trove::GameData>();
             scene.CreateObject("GameManager").AddComponent<trove::GameManager>();
@@ -79,10 +65,6 @@ struct Hud {
         // The icon pool fills itself on the first frame.
         Frames(1);
     }
-    ~Hud() { engine->Shutdown(); }
-    Hud(const Hud&) = delete;
-    Hud& operator=(const Hud&) = delete;
-
     [[nodiscard]] eng::Scene& Scene() const { return *engine->Scenes().ActiveScene(); }
     [[nodiscard]] trove::UIManagerTrove& Ui() const { return *trove::UIManagerTrove::instance; }
     [[nodiscard]] trove::GameManager& Gm() const { return *trove::GameManager::instance; }
@@ -153,11 +135,6 @@ struct Hud {
         Gm().GameStart();
         Frames(1);
     }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
 
     // A press and release at a SCREEN point, through the same path as a finger's.
     void Tap(glm::vec2 screen) {

@@ -4,14 +4,10 @@
 // hand: taps go through the same input path as a person's, videos through a scripted ads layer.
 
 #include "FirstLaunchTestUtil.h"
+#include "Rig.h"
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/platform/ScriptablePlatform.h"
-#include "engine/prefs/MemorySettingsStore.h"
 #include "engine/world/Camera.h"
 #include "engine/world/TouchCamera.h"
 #include "game/play/LevelManagerTrove.h"
@@ -44,23 +40,16 @@ struct ScriptedVideos {
     }
 };
 
-struct Rig {
-    eng::ScriptablePlatform platform;
-    eng::MemorySettingsStore store;
-    std::unique_ptr<eng::Engine> engine;
+struct Rig : testing_support::Rig {
+    eng::MemorySettingsStore& store = settings;
     eng::Scene* scene = nullptr;
     eng::Camera* camera = nullptr;
     first_launch::RecordingAnalytics analytics;
     ScriptedVideos videos;
 
     Rig() {
-        eng::EngineServices s;
-        s.platform = &platform;
-        s.settings = &store;
-        engine = std::make_unique<eng::Engine>(s);
         engine->GetRandom().Seed(7);
-        engine->Scenes().Register("Rewards", [](eng::Scene&, std::vector<eng::LoadStep>&) {});
-        scene = engine->Scenes().LoadNow("Rewards");
+        scene = &Load("Rewards");
         eng::GameObject& cam = scene->CreateObject("Main Camera");
         camera = &cam.AddComponent<eng::Camera>(5.f);
         cam.AddComponent<eng::TouchCamera>();
@@ -72,13 +61,7 @@ struct Rig {
         trove::LevelManagerTrove::adsLayer = {};
         engine->Shutdown();
     }
-    Rig(const Rig&) = delete;
-    Rig& operator=(const Rig&) = delete;
-
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
+    void Frames(int n = 1) { testing_support::Rig::Frames(n); }
     // A short press and release on the screen point of `world`, as a finger would.
     void TapWorld(glm::vec2 world) {
         const glm::vec2 at = camera->WorldToScreen(world);

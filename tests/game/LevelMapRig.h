@@ -4,13 +4,10 @@
 // level run and the regular and word managers but no home around them: the level-selection panel
 // can be hidden and shown as the home screen would.
 
-#include "engine/Engine.h"
+#include "Rig.h"
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
-#include "engine/platform/ScriptablePlatform.h"
-#include "engine/prefs/MemorySettingsStore.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -42,16 +39,12 @@ inline const std::vector<std::string> kDefaultOrder = {"CityBeach", "CityPark", 
 inline const std::vector<std::string> kCatalogue = {"CityBeach", "Island",   "MiceWorld",
                                                     "CutiePie",  "CityPark", "Room"};
 
-class MapRig {
+class MapRig : public testing_support::Rig {
   public:
     explicit MapRig(eng::MemorySettingsStore& store, std::string version = "1.0.0")
-        : platform(std::move(version)) {
-        trove::ResourceLoader::Pool.clear();
-        eng::EngineServices services;
-        services.platform = &platform;
-        services.settings = &store;
-        services.assetsDir = TROVE_ASSETS;
-        engine = std::make_unique<eng::Engine>(services);
+        : Rig(store, {.assetsDir = TROVE_ASSETS, .appVersion = std::move(version), .freshProcess = [] {
+                          trove::ResourceLoader::Pool.clear();
+                      }}) {
         engine->Scenes().Register("Map", [](eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
             scene.CreateObject("GameManager").AddComponent<trove::GameManager>();
             trove::UIManagerTrove& ui =
@@ -65,19 +58,11 @@ class MapRig {
             scene.CreateObject("SimpleLevels_LevelManager").AddComponent<trove::SimpleLevels_LevelManager>();
         });
     }
-    ~MapRig() { engine->Shutdown(); }
-    MapRig(const MapRig&) = delete;
-    MapRig& operator=(const MapRig&) = delete;
-
     // Loads the scene and runs its first frame (the maps' first-frame fill).
     void Launch() {
         ASSERT_NE(engine->Scenes().LoadNow("Map"), nullptr);
         Frames(1);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
-    }
-
     [[nodiscard]] eng::GameObject* Find(const std::string& path) const {
         eng::Scene* s = engine->Scenes().ActiveScene();
         return s ? s->Find(path) : nullptr;
@@ -112,9 +97,6 @@ class MapRig {
             if (auto* card = child->GetComponent<trove::LevelCardInfo>()) cards.push_back(card);
         return cards;
     }
-
-    eng::ScriptablePlatform platform;
-    std::unique_ptr<eng::Engine> engine;
 };
 
 // A card's look in one word: what the player sees.

@@ -1,18 +1,14 @@
 #pragma once
 
+#include "Rig.h"
 #include "SavedText.h"
 
 // A gameplay-like scene in a real engine: the camera with its touch controller, the level run,
 // the regular level manager, the loading cover and the game's managers, over an in-memory store
 // and the scriptable platform. One LevelWorld is one process of the game.
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
-#include "engine/platform/ScriptablePlatform.h"
-#include "engine/prefs/MemorySettingsStore.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -44,26 +40,19 @@
 
 namespace level_runtime {
 
-inline constexpr float kFrame = 1.f / 60.f;
+using testing_support::kFrame;
 
-class LevelWorld {
+class LevelWorld : public testing_support::Rig {
   public:
-    explicit LevelWorld(eng::MemorySettingsStore& store, std::string assetsDir = TROVE_ASSETS) {
-        // A fresh process: the asset cache starts empty.
-        trove::ResourceLoader::Pool.clear();
-        eng::EngineServices services;
-        services.platform = &platform;
-        services.settings = &store;
-        services.assetsDir = std::move(assetsDir);
-        engine = std::make_unique<eng::Engine>(services);
+    explicit LevelWorld(eng::MemorySettingsStore& store, std::string assetsDir = TROVE_ASSETS)
+        : Rig(store, {.assetsDir = std::move(assetsDir),
+                      // A fresh process: the asset cache starts empty.
+                      .freshProcess = [] { trove::ResourceLoader::Pool.clear(); }}) {
         engine->Scenes().Register("GamePlay",
                                   [this](eng::Scene& s, std::vector<eng::LoadStep>&) { Build(s); });
         scene = engine->Scenes().LoadNow("GamePlay");
     }
-    ~LevelWorld() { engine->Shutdown(); }
-    LevelWorld(const LevelWorld&) = delete;
-    LevelWorld& operator=(const LevelWorld&) = delete;
-
+    // Each frame first lets the file worker finish, so a load takes the same frames everywhere.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
@@ -110,8 +99,6 @@ class LevelWorld {
         return out;
     }
 
-    eng::ScriptablePlatform platform;
-    std::unique_ptr<eng::Engine> engine;
     eng::Scene* scene = nullptr;
     eng::Camera* camera = nullptr;
     eng::TouchCamera* touch = nullptr;

@@ -565,13 +565,8 @@ TEST_P(EventsFile, KeepsWhatReadsAndLogsTheRest) {
                      ("trove-events-" + std::to_string(::getpid()) + "-" + std::string(c.name));
     std::filesystem::create_directories(dir / "config");
     std::ofstream(dir / "config" / "events.json") << c.text;
-    eng::MemorySettingsStore settings;
-    eng::ScriptablePlatform platform("1.0.0");
-    eng::EngineServices services;
-    services.platform = &platform;
-    services.settings = &settings;
-    services.assetsDir = dir.string();
-    eng::Engine engine(services);
+    testing_support::Rig rig({.assetsDir = dir.string()});
+    eng::Engine& engine = *rig;
     const size_t mark = eng::logging::Capture().Count();
 
     const trove::EventsContent content = trove::LoadEventsContent(engine);

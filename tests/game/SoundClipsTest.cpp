@@ -1,10 +1,10 @@
+#include "Rig.h"
+
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synth.h"
-#include "engine/platform/ScriptablePlatform.h"
-#include "engine/prefs/MemorySettingsStore.h"
 #include "game/shell/GameSounds.h"
 #include "game/shell/SoundsManager.h"
 
@@ -90,12 +90,8 @@ TEST(SoundClips, MusicLoopsAreLongCalmAndMeetThemselvesSmoothly) {
 // What the gameplay scene gets: every clip registered by name, the music after the load's steps,
 // and nothing made twice when the scene is built again.
 TEST(SoundClips, BuildingTheManagerRegistersEveryClipOnceAndAssignsThem) {
-    eng::ScriptablePlatform platform;
-    eng::MemorySettingsStore store;
-    eng::EngineServices services;
-    services.platform = &platform;
-    services.settings = &store;
-    eng::Engine engine(services);
+    testing_support::Rig rig;
+    eng::Engine& engine = *rig;
     engine.Scenes().Register("Sounds", [](eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
         trove::BuildSoundsManager(scene, steps);
     });

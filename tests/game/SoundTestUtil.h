@@ -3,15 +3,12 @@
 // A real engine without a sound device (voices last as long as their clips and make no sound),
 // over in-memory settings and the scriptable platform, with the gameplay scene's sound objects.
 
-#include "engine/Engine.h"
+#include "Rig.h"
+
 #include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synth.h"
-#include "engine/platform/ScriptablePlatform.h"
-#include "engine/prefs/MemorySettingsStore.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/scenes/SettingsPanel.h"
 #include "game/shell/GameSounds.h"
@@ -25,7 +22,7 @@
 
 namespace sound_test {
 
-inline constexpr float kFrame = 1.f / 60.f;
+using testing_support::kFrame;
 inline constexpr float kClipSeconds = 0.5f;
 
 // What a "Sound" or "Vibrate" key holds before a case: a value, or nothing.
@@ -38,14 +35,10 @@ inline void SetSwitch(eng::SettingsStore& store, const std::string& key, Switch 
         store.DeleteKey(key);
 }
 
-class SoundWorld {
+class SoundWorld : public testing_support::Rig {
   public:
     // `lengths` overrides the length of a clip by name; every other clip lasts kClipSeconds.
     explicit SoundWorld(std::map<std::string, float> lengths = {}) {
-        eng::EngineServices services;
-        services.platform = &platform;
-        services.settings = &store;
-        engine = std::make_unique<eng::Engine>(services);
         // Silent stand-ins under the game's names, so nothing is synthesised and the clips are
         // told apart by length.
         for (const auto& list : {trove::SoundEffectRecipes(), trove::MusicRecipes()})
@@ -56,10 +49,6 @@ class SoundWorld {
                     name, {eng::synth::Silence(it == lengths.end() ? kClipSeconds : it->second)});
             }
     }
-    ~SoundWorld() { engine->Shutdown(); }
-    SoundWorld(const SoundWorld&) = delete;
-    SoundWorld& operator=(const SoundWorld&) = delete;
-
     enum class Panel { None, Hidden, Shown };
 
     // The sounds manager, and the settings panel when asked, in a scene loaded now.
@@ -75,11 +64,6 @@ class SoundWorld {
         scene = engine->Scenes().LoadNow("Sounds");
         return *trove::SoundsManager::instance;
     }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
 
     [[nodiscard]] trove::SoundsManager& Manager() const { return *trove::SoundsManager::instance; }
     [[nodiscard]] eng::AudioSource& Effects() const { return *Manager().AS.Resolve(); }
@@ -101,9 +85,7 @@ class SoundWorld {
         return played;
     }
 
-    eng::ScriptablePlatform platform;
-    eng::MemorySettingsStore store;
-    std::unique_ptr<eng::Engine> engine;
+    eng::MemorySettingsStore& store = settings;
     eng::Scene* scene = nullptr;
     eng::GameObject* panelObject = nullptr;
 };

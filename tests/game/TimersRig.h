@@ -3,13 +3,10 @@
 // A real engine over the scriptable platform (manual clock, fixed zone) and an in-memory store
 // that outlives relaunches, as the device's store outlives the app.
 
-#include "engine/Engine.h"
+#include "Rig.h"
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
-#include "engine/platform/ScriptablePlatform.h"
-#include "engine/prefs/MemorySettingsStore.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,44 +20,22 @@ inline constexpr int64_t kChristmasUtc = 1'798'156'800;
 inline constexpr int64_t kHour = 3'600;
 inline constexpr int64_t kDay = 86'400;
 
-struct Rig {
-    eng::ScriptablePlatform platform;
-    eng::MemorySettingsStore settings;
-    std::unique_ptr<eng::Engine> engine;
+struct Rig : testing_support::Rig {
     eng::Scene* scene = nullptr;
 
-    explicit Rig(int64_t utc = kChristmasUtc, int64_t utcOffset = 0) {
-        eng::logging::Setup("", false);
-        platform.SetUtc(utc);
-        platform.SetUtcOffset(utcOffset);
-        Launch();
+    explicit Rig(int64_t utc = kChristmasUtc, int64_t utcOffset = 0)
+        : testing_support::Rig({.utc = utc, .utcOffset = utcOffset, .captureLog = true}) {
+        scene = &Load("Timers");
     }
-    ~Rig() { engine->Shutdown(); }
-    Rig(const Rig&) = delete;
-    Rig& operator=(const Rig&) = delete;
 
     // Ends the app and starts it again on the same store; components are added anew.
     void Relaunch() {
-        engine->Shutdown();
-        engine.reset();
-        Launch();
+        testing_support::Rig::Relaunch();
+        scene = &Load("Timers");
     }
     template <typename T>
     T& Add(const std::string& name) {
         return scene->CreateObject(name).AddComponent<T>();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
-    }
-
-  private:
-    void Launch() {
-        eng::EngineServices s;
-        s.platform = &platform;
-        s.settings = &settings;
-        engine = std::make_unique<eng::Engine>(s);
-        engine->Scenes().Register("Timers", [](eng::Scene&, std::vector<eng::LoadStep>&) {});
-        scene = engine->Scenes().LoadNow("Timers");
     }
 };
 

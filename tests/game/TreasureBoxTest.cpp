@@ -264,12 +264,15 @@ TEST_F(TreasureBoxPickableTest, StaysHiddenUntilTheChestTutorialRaisesTheEvent) 
 
 TEST_F(TreasureBoxPickableTest, AGoneControllerNoLongerListens) {
     eng::GameObject* box = nullptr;
+    eng::GameObject* kept = nullptr;
     trove::TreasureBox_Pickable& pickable = Place(box);
+    Place(kept);
     const size_t listening = trove::Events::InGameTreasureBoxEnabled.Count();
     rig.scene->Destroy(pickable.GetGameObject());
     rig.Frames();
     EXPECT_EQ(trove::Events::InGameTreasureBoxEnabled.Count(), listening - 1);
     trove::Events::DoFireOnGameTreasureBoxEnabled();  // must not reach the destroyed box
+    EXPECT_TRUE(kept->ActiveSelf()) << "the box still placed hears it";
 }
 
 TEST(EventsTest, EachNoticeReachesItsListenersUntilTheyLeave) {
