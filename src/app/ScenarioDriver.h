@@ -73,6 +73,8 @@ class ScenarioDriver {
 // Adds the commands every build has: input, platform state, saved settings, expectations, pictures
 // and dumps. (The driver adds `help` itself.)
 void RegisterBaseCommands(ScenarioDriver& driver);
+// Adds the game's own commands (GameCommands.cpp): the missions tab, a level's end.
+void RegisterGameCommands(ScenarioDriver& driver);
 
 // Splits a command line into words; "double quotes" keep spaces. `rest` gets the text after the
 // command word, trimmed.

@@ -58,7 +58,25 @@ std::string_view SeriesStem(GameMode mode) {
     return "";
 }
 
+std::string RandomizedNum(int row) {
+    return Around("", row, "RandomizedNum");
+}
+std::string Slot(int slot) {
+    return Around("Slot", slot, "");
+}
+std::string SlotChest(int slot) {
+    return Around("SlotChest", slot, "");
+}
+std::string ReadyToUse(int slot) {
+    return Around("ReadyToUse", slot, "");
+}
+
 }  // namespace savedkeys
+
+MissionKeys MissionKeysFor(std::string_view kindName) {
+    const std::string t(kindName);
+    return {t + "quantityToGiven", t + "CurrentQuantity", t + "isCompleted", t + "Claimed"};
+}
 
 std::string CollectedKey(GameMode mode, int level, std::string_view iconName) {
     std::string key(savedkeys::SeriesStem(mode));

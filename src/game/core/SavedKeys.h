@@ -82,6 +82,26 @@ struct OwedCoinKeys {
     static inline const std::string CoinsOwed = "CoinsOwed";
 };
 
+// The daily missions. Per-mission keys are built from the mission kind's name (MissionKeys below).
+struct DailyMissionKeys {
+    // 1 once today's missions are drawn; 0 asks for a new draw (the day detectors write it too).
+    static inline const std::string CanInitializeData = "CanInitializeData";
+    // The states of the bar's two chests: 0 locked, 1 earned and not opened, 2 opened.
+    static inline const std::string Chest1 = "Chest1";
+    static inline const std::string Chest2 = "Chest2";
+};
+
+// Chests waiting for a slot and the four chest slots (slot countdowns: TimerPrefKeys).
+struct ChestKeys {
+    // 0 nothing pending; 1 copper, 2 silver, 3 gold.
+    static inline const std::string NewChest = "NewChest";
+    static inline const std::string totalEquipedSlots = "totalEquipedSlots";
+    // A chest being opened: its id (string) and the index of its next reward to grant (int). Saved
+    // with the opening and each grant, so a game closed mid-opening pays the rest at its next start.
+    static inline const std::string OpeningChest = "OpeningChest";
+    static inline const std::string OpeningChestReward = "OpeningChestReward";
+};
+
 // --- Keys built from a number or a name ----------------------------------------------------------
 // `n` is the saved level number ("Level"), 0-based.
 
@@ -112,7 +132,26 @@ namespace savedkeys {
 // level of the same number.
 [[nodiscard]] std::string_view SeriesStem(GameMode mode);
 
+// Row i of today's missions: i + "RandomizedNum", the pool index drawn for it.
+[[nodiscard]] std::string RandomizedNum(int row);
+// The chest slot keys, i the slot index: "Slot" + i (1 while it holds a chest), "SlotChest" + i
+// (the kind index of that chest), "ReadyToUse" + i (1 once its countdown has finished).
+[[nodiscard]] std::string Slot(int slot);
+[[nodiscard]] std::string SlotChest(int slot);
+[[nodiscard]] std::string ReadyToUse(int slot);
+
 }  // namespace savedkeys
+
+// The keys of one daily mission, from its kind's name T ("Compass", "CollectThings", ...):
+// T + "quantityToGiven" (today's target), T + "CurrentQuantity" (progress), T + "isCompleted" and
+// T + "Claimed" (0/1).
+struct MissionKeys {
+    std::string quantityToGiven;
+    std::string CurrentQuantity;
+    std::string isCompleted;
+    std::string Claimed;
+};
+[[nodiscard]] MissionKeys MissionKeysFor(std::string_view kindName);
 
 // The per-icon counter: series stem + "Level: " + n + " : " + icon name + "Collected", how many
 // objects of that kind the player found in the level. Without a mode, the regular series.

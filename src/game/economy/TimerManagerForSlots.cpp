@@ -14,26 +14,31 @@ CountdownStore TimerManagerForSlots::Store() const {
 }
 
 void TimerManagerForSlots::MoveLegacyRecord(int id) {
-    eng::SettingsStore& settings = GetEngine().Settings();
+    MoveLegacySlotCountdown(GetEngine(), id);
+}
+
+void MoveLegacySlotCountdown(eng::Engine& engine, int id) {
+    eng::SettingsStore& settings = engine.Settings();
     const std::string legacy = TimerPrefKeys::LegacyChest + std::to_string(id);
     // The bar's chest states are integers, and an integer key reads as empty text.
     const std::string text = settings.GetString(legacy);
     if (text.empty()) return;
+    const char* owner = TimerManagerForSlots::kTypeName;
     const eng::CommitUnit move(settings);
-    CountdownStore store = Store();
+    CountdownStore store(settings, engine.GetPlatform(), TimerPrefKeys::ChestTimer, owner);
     std::string why;
     if (store.Has(id)) {
-        eng::LogWarn("{}: \"{}\" held an old countdown next to \"{}\"; the old one is dropped", TypeName(),
-                     legacy, store.Key(id));
+        eng::LogWarn("{}: \"{}\" held an old countdown next to \"{}\"; the old one is dropped", owner, legacy,
+                     store.Key(id));
     } else if (std::optional<std::string> limit =
-                   CountdownRecord::ReadLimit(text, GetEngine().GetPlatform(), why)) {
+                   CountdownRecord::ReadLimit(text, engine.GetPlatform(), why)) {
         TimeStruct record;
         record._DateTimeLimit = *limit;
         store.Save(record, id);
-        eng::LogInfo("{}: moved the countdown of slot {} from \"{}\" to \"{}\"", TypeName(), id, legacy,
+        eng::LogInfo("{}: moved the countdown of slot {} from \"{}\" to \"{}\"", owner, id, legacy,
                      store.Key(id));
     } else {
-        eng::LogWarn("{}: \"{}\" held an unreadable countdown ({}); it is dropped", TypeName(), legacy, why);
+        eng::LogWarn("{}: \"{}\" held an unreadable countdown ({}); it is dropped", owner, legacy, why);
     }
     // Text there is never a bar chest state, so the key goes.
     settings.DeleteKey(legacy);

@@ -6,6 +6,10 @@
 
 #include <optional>
 
+namespace eng {
+class Engine;
+}
+
 namespace trove {
 
 // Keeps one unlock countdown per chest slot id, under "ChestTimer" + id, and "IsStarted" + id = 1
@@ -36,5 +40,8 @@ class TimerManagerForSlots : public eng::Component {
   protected:
     [[nodiscard]] CountdownStore Store() const;
 };
+
+// What MoveLegacyRecord does, for code that reads the bar's chest states without a slot at hand.
+void MoveLegacySlotCountdown(eng::Engine& engine, int id);
 
 }  // namespace trove

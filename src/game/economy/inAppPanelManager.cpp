@@ -8,6 +8,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiFactory.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/economy/DailyRewardManager.h"
 #include "game/economy/PowerUps.h"
 #include "game/play/LevelManagerTrove.h"
 #include "services/Analytics.h"
@@ -91,7 +92,7 @@ void inAppPanelManager::Pay(const std::string& key, const char* event) {
     store.Save();
     svc::CurrentAnalytics().LogEvent(event);
     closeMainPanel();
-    // Daily missions: Watch_RewardedAds
+    if (DailyRewardManager* missions = DailyRewardManager::Live()) missions->Watch_RewardedAds();
 }
 
 void inAppPanelManager::onVideoSucceedCallBackCompass() {

@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
+#include "game/economy/DailyRewardManager.h"
 #include "game/modes/Ch_Button.h"
 #include "game/modes/Ch_ChallengeTab.h"
 #include "game/modes/Ch_InfoPanel.h"
@@ -211,7 +212,7 @@ void Ch_ChallengeLevelManager::onVideoSucceedCallBack() {
         timer->GrantTimeAndResume(rewardedTime);
     else
         eng::LogWarn("{}: no level timer to grant {} s to", TypeName(), rewardedTime);
-    // Daily missions: Watch_RewardedAds
+    if (DailyRewardManager* missions = DailyRewardManager::Live()) missions->Watch_RewardedAds();
 }
 
 void Ch_ChallengeLevelManager::ResetFailPanel() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/economy/DailyRewardManager.h"
 #include "game/economy/PowerUps.h"
 #include "game/play/Events.h"
 #include "game/play/LevelManagerTrove.h"
@@ -136,7 +137,7 @@ void InGameRewardedItemsManager::Grant(Payout payout) {
     store.Save();
     svc::CurrentAnalytics().LogEvent(event);
     ClosePanel();
-    // Daily missions: Watch_RewardedAds
+    if (DailyRewardManager* missions = DailyRewardManager::Live()) missions->Watch_RewardedAds();
 }
 
 void InGameRewardedItemsManager::NoThanksButton() {

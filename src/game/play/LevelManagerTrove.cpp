@@ -21,6 +21,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelAsset.h"
 #include "game/core/SavedKeys.h"
+#include "game/economy/DailyRewardManager.h"
 #include "game/economy/OwedCoins.h"
 #include "game/modes/Ch_HardModeLevelmanager.h"
 #include "game/modes/Ch_SpLevelManager.h"
@@ -486,7 +487,10 @@ void LevelManagerTrove::OnPickItemLM(eng::GameObject& hit) {
                 if (LevelCompleteManager* complete = gm->levelCompleteManager.Resolve())
                     complete->LevelComplete(1.f);
             SetCompEvent();
-            // Daily missions: Hard_Chalange in Ch_Hard, Special_Chalange in CH_Special
+            if (DailyRewardManager* missions = DailyRewardManager::Live()) {
+                if (mode == GameMode::Ch_Hard) missions->Hard_Chalange();
+                if (mode == GameMode::CH_Special) missions->Special_Chalange();
+            }
             if (TimerCompass* compass = TimerCompass::instance) compass->StopCompass();
             // The clock of a level just won stops, so no time-out offer can follow the win.
             if (TimerManager* timer = TimerManager::instance) timer->StopTimer();
@@ -494,7 +498,7 @@ void LevelManagerTrove::OnPickItemLM(eng::GameObject& hit) {
             ThresholdReached();
         }
     }
-    // NOTE: the daily missions' Collect_Item goes here; the daily missions are not in the game.
+    if (DailyRewardManager* missions = DailyRewardManager::Live()) missions->Collect_Item();
     store.Save();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/world/TouchCamera.h"
 #include "engine/world/WorldSystem.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/economy/DailyRewardManager.h"
 #include "game/economy/RewardedOfferPanel.h"
 #include "game/economy/inAppPanelManager.h"
 #include "game/play/Env_ObjectToFind.h"
@@ -130,7 +131,7 @@ void TimerCompass::StartCompass() {
     Track();
 
     if (SpendPowerUp(GetEngine(), PlayerPrefKeys::compass)) store.Save();
-    // Daily missions: Use_Compass
+    if (DailyRewardManager* missions = DailyRewardManager::Live()) missions->Use_Compass();
 }
 
 void TimerCompass::StopCompass() {
@@ -207,7 +208,7 @@ void TimerCompass::StartMagnifier() {
         if (run && run->MagnifObj) {
             if (SpendPowerUp(GetEngine(), PlayerPrefKeys::magnifier)) store.Save();
             SetButtonsInteractable(false);
-            // Daily missions: Use_Magnifier
+            if (DailyRewardManager* missions = DailyRewardManager::Live()) missions->Use_Magnifier();
         } else {
             eng::LogWarn("TimerCompass: nothing left to magnify; the magnifier is kept");
         }
@@ -289,7 +290,7 @@ void TimerCompass::OnRewScucessCompass() {
     store.Save();
     if (RewardedOfferPanel* panel = RewOffScript.Resolve()) panel->CloseOfferPanel();
     MarkAdTimer(GetEngine());
-    // Daily missions: Watch_RewardedAds
+    if (DailyRewardManager* missions = DailyRewardManager::Live()) missions->Watch_RewardedAds();
 }
 
 void TimerCompass::OnRewScucessMagnif() {
@@ -298,7 +299,7 @@ void TimerCompass::OnRewScucessMagnif() {
     store.Save();
     if (RewardedOfferPanel* panel = RewOffScript.Resolve()) panel->CloseOfferPanel();
     MarkAdTimer(GetEngine());
-    // Daily missions: Watch_RewardedAds
+    if (DailyRewardManager* missions = DailyRewardManager::Live()) missions->Watch_RewardedAds();
 }
 
 }  // namespace trove

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/economy/DailyRewardManager.h"
 #include "game/economy/PowerUps.h"
 #include "game/economy/inAppPanelManager.h"
 
@@ -108,7 +109,7 @@ void TimerManager::AddTimer() {
     timerRunning = true;
     if (SpendPowerUp(GetEngine(), PlayerPrefKeys::timer)) store.Save();
     SetGPPowerNotifs();
-    // Daily missions: Use_Timer
+    if (DailyRewardManager* missions = DailyRewardManager::Live()) missions->Use_Timer();
 }
 
 bool TimerManager::IsTimerAvailable() const {

@@ -19,6 +19,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GamePlayerPrefKeys.h"
 #include "game/core/LevelManager.h"
+#include "game/economy/DailyRewardManager.h"
 #include "game/modes/DotSystem.h"
 #include "game/modes/UIManager.h"
 #include "game/modes/mainMenuScript.h"
@@ -277,7 +278,7 @@ void UIManagerTrove::TimeOfferMethod() {
 }
 
 void UIManagerTrove::OnrewardedCompleted() {
-    // NOTE: the watch-ads daily mission counts this; the daily missions are not in the game.
+    if (DailyRewardManager* missions = DailyRewardManager::Live()) missions->Watch_RewardedAds();
     eng::LogInfo("UIManagerTrove: rewarded video completed");
 }
 

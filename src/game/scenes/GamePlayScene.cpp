@@ -1,19 +1,28 @@
 #include "core/SimpleLevels_LevelManager.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/world/Camera.h"
 #include "engine/world/TouchCamera.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
+#include "game/economy/Chest.h"
+#include "game/economy/ChestManager.h"
+#include "game/economy/DailyRewardManager.h"
 #include "game/economy/DateCalculator.h"
 #include "game/economy/GameCurrencyHandler.h"
+#include "game/modes/DotSystem.h"
+#include "game/play/LevelCompleteManager.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/scenes/HomeScreen.h"
 #include "game/scenes/LevelHud.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/SettingsPanel.h"
 #include "game/scenes/TutorialHud.h"
+#include "game/scenes/UiKit.h"
+#include "game/shell/CurrencyAnimationHandler.h"
 #include "game/shell/GameSounds.h"
 #include "play/CameraResize.h"
 #include "play/LevelManagerTrove.h"
@@ -23,6 +32,36 @@ namespace trove {
 namespace {
 
 constexpr eng::Color kSkyTop = eng::Color::Hex(0x22184d);
+
+// The missions hear of a new day and report to the dots; a completed level earns a chest; coins
+// from a chest fly into the coin counter when the opening screen closes.
+void WireMissionsAndChests(eng::Scene& scene, GameManager& game, DateCalculator& days) {
+    DailyRewardManager* missions = scene.FindObjectOfType<DailyRewardManager>(true);
+    if (!missions) {
+        eng::LogWarn("GamePlay: no daily missions in the scene");
+        return;
+    }
+    game.DailyRewardManager_ = missions;
+    const eng::Handle<DailyRewardManager> handle(missions);
+    days.DayChanged.Add(uikit::Calls(handle, &DailyRewardManager::ResetMissions));
+    missions->DotChanged.Add([] {
+        GameManager* gm = GameManager::instance;
+        if (DotSystem* dots = gm ? gm->_dotSystem.Resolve() : nullptr) dots->DotSystemfor_DailyTask();
+    });
+    if (LevelCompleteManager* complete = scene.FindObjectOfType<LevelCompleteManager>(true))
+        complete->ChesttoGiven = scene.FindObjectOfType<RandomizeChest>(true);
+    if (ChestStore_ScriptableObject* store = scene.FindObjectOfType<ChestStore_ScriptableObject>(true))
+        store->Closed.Add([](bool coins) {
+            if (!coins) return;
+            CurrencyAnimationHandler* shower = CurrencyAnimationHandler::instance;
+            if (shower && shower->IsActiveAndEnabled()) {
+                const glm::vec2 centre = glm::vec2(shower->GetEngine().GetPlatform().ScreenSize()) * 0.5f;
+                shower->RunGemAnimation(centre, {0.f, 0.f}, {1.f, 1.f}, {1.f, 1.f});
+            } else if (GameCurrencyHandler* currency = GameCurrencyHandler::instance) {
+                currency->Update_.Invoke();
+            }
+        });
+}
 
 }  // namespace
 
@@ -36,7 +75,7 @@ void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
 
     BuildSoundsManager(scene, steps);
     scene.CreateObject("GameCurrencyHandler").AddComponent<GameCurrencyHandler>();
-    scene.CreateObject("DateCalculator").AddComponent<DateCalculator>();
+    DateCalculator& days = scene.CreateObject("DateCalculator").AddComponent<DateCalculator>();
     UIManagerTrove& ui = scene.CreateObject("UIManagerTrove").AddComponent<UIManagerTrove>();
     eng::GameObject& settings = BuildSettingsPanel(scene, nullptr);
     eng::GameObject& canvas = eng::ui::CreateCanvas(scene, "HomeCanvas");
@@ -48,6 +87,8 @@ void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
     scene.CreateObject("LevelManagerTrove").AddComponent<LevelManagerTrove>();
     game.levelManagers[0] =
         &scene.CreateObject("SimpleLevels_LevelManager").AddComponent<SimpleLevels_LevelManager>();
+
+    WireMissionsAndChests(scene, game, days);
 }
 
 }  // namespace trove

@@ -12,6 +12,16 @@ class Scene;
 namespace trove {
 
 class UIManagerTrove;
+class DailyRewardManager;
+class ChestStore_ScriptableObject;
+class RandomizeChest;
+class mainMenuScript;
+
+struct MissionsTab {
+    DailyRewardManager& missions;
+    ChestStore_ScriptableObject& chestStore;
+    RandomizeChest& chestRoll;
+};
 
 // The home screen's tab contents, each built under the panel the main menu gives it.
 
@@ -25,5 +35,11 @@ void BuildLevelMaps(eng::Scene& scene, UIManagerTrove& ui, eng::GameObject& leve
 // the fail panel and the two challenge level managers; wires them into `ui` and the GameManager.
 void BuildChallengeLists(eng::Scene& scene, UIManagerTrove& ui, eng::GameObject& challengePanels,
                          std::vector<eng::LoadStep>& steps);
+
+// The daily-missions tab: under `main` the 24-hour countdown, the main bar with its two chests and
+// the mission rows; under `panel` the chest panel with its four slots. Makes the missions
+// manager, the chest store and the chest roll, on objects that are always active.
+MissionsTab BuildMissionsTab(eng::Scene& scene, eng::GameObject& panel, eng::GameObject& main,
+                             mainMenuScript& menu);
 
 }  // namespace trove

@@ -238,13 +238,12 @@ void StorePanel(Build& b, eng::GameObject& parent, mainMenuScript& menu) {
 
 void DailyTaskPanel(Build& b, eng::GameObject& parent, mainMenuScript& menu) {
     eng::GameObject& panel = TabPanel(b, "DailyTaskPanel", parent, b.texts.dailyTitle);
-    // The missions' rows go under MissionList when the missions arrive.
     eng::GameObject& main = uikit::Fill(b.scene, "DailyTaskMainPanel", &panel);
-    uikit::Node(b.scene, "MissionList", &main, {kTop, {0, -40}, {960, 1100}});
+    BuildMissionsTab(b.scene, panel, main, menu);
 
     eng::GameObject& locked = uikit::Fill(b.scene, "DailyTaskLockedInfoPanel", &panel);
     eng::GameObject& card =
-        uikit::Panel(b.scene, "Card", &locked, {kCentre, {0, 120}, {900, 640}}, uikit::CardStyle(kHomeCard))
+        uikit::Panel(b.scene, "Card", &locked, {kTop, {0, -450}, {900, 640}}, uikit::CardStyle(kHomeCard))
             .GetGameObject();
     const eng::Sprite glow = uikit::Drawn(
         b.scene, "home:lockglow", [] { return eng::RadialGlow(256, Color::Hex(0xffd45c, 0.6f), 2.f); });

@@ -5,6 +5,7 @@ namespace trove {
 void RegisterScenes(eng::SceneManager& scenes) {
     scenes.Register(kSplashScene, BuildSplashScene);
     scenes.Register(kGamePlayScene, BuildGamePlayScene);
+    scenes.Register(kRewardDemoScene, BuildRewardDemoScene);
 }
 
 }  // namespace trove

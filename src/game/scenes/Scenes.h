@@ -12,6 +12,8 @@ namespace trove {
 
 inline constexpr const char* kSplashScene = "SplashScene";
 inline constexpr const char* kGamePlayScene = "GamePlay";
+// The chest opening screen, loaded on top of the current scene.
+inline constexpr const char* kRewardDemoScene = "Reward Demo";
 
 // Registers every scene of the game; the app loads kSplashScene first.
 void RegisterScenes(eng::SceneManager& scenes);
@@ -19,5 +21,6 @@ void RegisterScenes(eng::SceneManager& scenes);
 // The builders, one file each.
 void BuildSplashScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps);
 void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps);
+void BuildRewardDemoScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps);
 
 }  // namespace trove
