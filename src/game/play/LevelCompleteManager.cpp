@@ -7,6 +7,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
+#include "game/economy/ChestManager.h"
 #include "game/play/PlayContext.h"
 #include "game/shell/CurrencyAnimationHandler.h"
 #include "game/shell/SoundsManager.h"
@@ -30,6 +31,8 @@ eng::Routine LevelCompleteManager::DelayLevelComplete(float time) {
     try {
         gm->SetLevelCompleteState();
         if (GameData* data = GameData::instance) data->SetLevelAttemptRate(1);
+        // Every completed level earns a chest, which waits for a free slot on the missions tab.
+        if (RandomizeChest* chest = ChesttoGiven.Resolve()) chest->ProbabilityCheck();
         levelCompleteFuncEvent.Invoke();
         cues::LevelComplete(GetEngine());
         // No coins are added here: every find has paid its own. The shower only shows them land.
