@@ -13,9 +13,11 @@
 #include "engine/world/WorldSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelAsset.h"
+#include "game/economy/RewardVisualizer.h"
 #include "game/modes/LevelCardInfo.h"
 #include "game/modes/LevelSelectionScript.h"
 #include "game/modes/WordLevelSelectionScript.h"
+#include "game/modes/mainMenuScript.h"
 #include "game/play/LevelManagerTrove.h"
 
 #include <algorithm>
@@ -70,6 +72,7 @@ class Player {
     int Run() {
         eng::Engine& engine = runtime_.Engine();
         while (frames_ < kMaxFrames && Next() != Series::Done) Step(engine);
+        if (AllPlayed()) DailyRewards(engine);
         const int coins = engine.Settings().GetInt("Coins", 0);
         report_ << "autoplay: levels completed " << completed_ << " (regular " << regular_ << ", word "
                 << word_ << ", special " << special_ << ", hard " << hard_ << "), finds " << finds_
@@ -178,6 +181,84 @@ class Player {
             finds_ += after->totalHiddenObjectsFound - before;
         else
             ++misses_;
+    }
+
+    // After the levels: home, the missions tab, every claim, the bar's chests and the slot chests.
+    void DailyRewards(eng::Engine& engine) {
+        if (ActiveObject(engine, "LevelCompleteDialog")) TapUi("HomeButton");
+        Wait(kFps * 3);
+        if (ActiveObject(engine, "DailyMissionButton")) {
+            TapUi("DailyMissionButton");
+        } else if (trove::mainMenuScript* menu = trove::mainMenuScript::instance) {
+            report_
+                << "autoplay: the daily-missions button waits for remote configuration; the tab is opened "
+                   "as the button would\n";
+            menu->open_Daily_Task_Pannel();
+        }
+        Wait(kFps * 2);
+        if (!ActiveObject(engine, "DailyTaskMainPanel")) {
+            report_ << "autoplay: the daily missions are locked\n";
+            return;
+        }
+        runtime_.NoteScreen("missions");
+        const eng::SettingsStore& store = engine.Settings();
+        const int completed = store.GetInt("TotalCompleted", 0);
+        int claimed = 0;
+        for (int row = 0; row < 4; ++row) {
+            const std::string claim = "Mission" + std::to_string(row) + "/ClaimButton";
+            const int before = store.GetInt("TotalClaimed", 0);
+            TapUi(claim);
+            Wait(kFps * 2);
+            if (store.GetInt("TotalClaimed", 0) > before) ++claimed;
+        }
+        int barChests = 0, rewards = 0;
+        for (int num = 1; num <= 2; ++num) {
+            if (store.GetInt("Chest" + std::to_string(num), 0) != 1) continue;
+            TapUi("BarChest" + std::to_string(num));
+            Wait(kFps);
+            rewards += OpenChestScreen(engine);
+            ++barChests;
+        }
+        int placed = 0, started = 0, opened = 0;
+        for (int slot = 0; slot < 4; ++slot) {
+            const std::string key = std::to_string(slot);
+            if (store.GetInt("Slot" + key, 0) != 1) continue;
+            ++placed;
+            if (store.GetInt("ReadyToUse" + key, 0) == 1) {
+                TapUi("Slot" + key);
+                Wait(kFps);
+                rewards += OpenChestScreen(engine);
+                ++opened;
+            } else if (store.GetInt("IsStarted" + key, 0) != 1) {
+                TapUi("Slot" + key);
+                ++started;
+            }
+        }
+        runtime_.NoteScreen("chests");
+        report_ << "autoplay: missions claimed " << claimed << " of " << completed
+                << " completed, bar chests opened " << barChests << ", chest slots filled " << placed
+                << " (unlocking started " << started << ", opened " << opened << "), chest rewards granted "
+                << rewards << "\n";
+    }
+
+    // Taps through the chest opening screen until it closes; the rewards it revealed.
+    int OpenChestScreen(eng::Engine& engine) {
+        int revealed = 0;
+        for (int tap = 0; tap < 40 && ActiveObject(engine, "RewardDemoTap"); ++tap) {
+            if (tap == 2) runtime_.NoteScreen("chest-opening");
+            const auto* visualizer = FindVisualizer(engine);
+            const int before = visualizer ? visualizer->currentReward : 0;
+            TapUi("RewardDemoTap");
+            Wait(kFps);
+            if (const auto* v = FindVisualizer(engine); v && v->currentReward > before) ++revealed;
+        }
+        return revealed;
+    }
+
+    static const trove::RewardVisualizer* FindVisualizer(eng::Engine& engine) {
+        for (eng::Scene* scene : engine.Scenes().LoadedScenes())
+            if (auto* v = scene->FindObjectOfType<trove::RewardVisualizer>()) return v;
+        return nullptr;
     }
 
     // Which series the run plays next.
