@@ -56,9 +56,33 @@ TEST_F(FirstLaunchTest, FreshStoreEndsInTheFirstLevelWithTheFirstRunDefaults) {
     EXPECT_GE(frames, 90) << "the splash waits 1.5 s before loading";
     run.Frames(1);  // the scene's first frame: GameManager starts
 
-    EXPECT_EQ(Saved(),
-              (KeyValues{// The missions' first day starts: a draw is asked for.
-                         {"CanInitializeData", "0"},
+    // The missions' first day starts and its four missions are drawn at once; what they drew is
+    // random, so those keys are checked for their shape and the rest exactly.
+    KeyValues missions, rest;
+    for (const auto& kv : Saved()) {
+        const std::string& k = kv.first;
+        const bool mission = k.ends_with("RandomizedNum") || k.ends_with("quantityToGiven") ||
+                             k.ends_with("CurrentQuantity") || k.ends_with("isCompleted") ||
+                             (k.ends_with("Claimed") && k != "TotalClaimed") || k == "TotalCompleted" ||
+                             k == "Chest1" || k == "Chest2";
+        if (mission) {
+            missions.push_back(kv);
+        } else {
+            rest.push_back(kv);
+        }
+    }
+    int rows = 0;
+    for (const auto& [key, value] : missions) {
+        if (key.ends_with("RandomizedNum")) ++rows;
+        if (key == "TotalCompleted" || key == "Chest1" || key == "Chest2" ||
+            key.ends_with("CurrentQuantity")) {
+            EXPECT_EQ(value, "0") << key;
+        }
+    }
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(rest,
+              (KeyValues{// Today's missions are drawn.
+                         {"CanInitializeData", "1"},
                          // The challenge managers open their first level of each list.
                          {"Ch_Hard_MaxPlayed", "1"},
                          {"Ch_Sp_MaxPlayed", "1"},
@@ -89,6 +113,8 @@ TEST_F(FirstLaunchTest, FreshStoreEndsInTheFirstLevelWithTheFirstRunDefaults) {
                          {"Level_Progress_Total_5", "1"},
                          {"Level_Unlocked_", "0"},
                          {"TIMER", "0"},
+                         // The new day's missions start unclaimed.
+                         {"TotalClaimed", "0"},
                          // The sound manager switches haptics on for a new player.
                          {"Vibrate", "1"}}));
     ASSERT_NE(GameManager::instance, nullptr);

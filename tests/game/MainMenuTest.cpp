@@ -355,6 +355,8 @@ class DotLooks : public MainMenuTest, public ::testing::WithParamInterface<DotCa
 
 TEST_P(DotLooks, FollowTheSavedStateTheyReadAtStart) {
     for (const auto& [key, value] : GetParam().saved) store.SetInt(key, value);
+    // The day of the test clock's start was already seen, so no new day clears the missions.
+    store.SetString("LastCheckedDate", "2026-01-01 00:00:00");
     Launch();
     EXPECT_EQ(Lit(Dots().*GetParam().dot), GetParam().shown);
 }
@@ -362,7 +364,14 @@ TEST_P(DotLooks, FollowTheSavedStateTheyReadAtStart) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DotLooks,
     ::testing::Values(DotCase{"MissionToClaim",
-                              {{"TotalCompleted", 2}, {"TotalClaimed", 1}},
+                              // Today's four missions drawn, two completed, one claimed.
+                              {{"CanInitializeData", 1},
+                               {"0RandomizedNum", 0},
+                               {"1RandomizedNum", 1},
+                               {"2RandomizedNum", 2},
+                               {"3RandomizedNum", 3},
+                               {"TotalCompleted", 2},
+                               {"TotalClaimed", 1}},
                               &trove::DotSystem::Dotfor_DailyTask,
                               true},
                       DotCase{"AllClaimed",
