@@ -5,7 +5,7 @@
 
 #include "app/Runtime.h"
 #include "core/GameManager.h"
-#include "core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

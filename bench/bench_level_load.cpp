@@ -23,7 +23,7 @@
 #include "engine/world/TouchCamera.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
-#include "game/core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/play/LevelBuilder.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/UIManagerTrove.h"

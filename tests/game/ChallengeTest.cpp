@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/modes/Ch_Button.h"
 #include "game/modes/Ch_ChallengeTab.h"
 #include "game/modes/Ch_HardModeLevelmanager.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiFactory.h"
 #include "game/core/GameManager.h"
-#include "game/core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/modes/LevelCardInfo.h"
 #include "game/modes/LevelManagerWordMode.h"
 #include "game/modes/LevelSelectionScript.h"

@@ -2,7 +2,7 @@
 
 #include "LevelRunTestUtil.h"
 
-#include "game/core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/play/SV_ObjectIcon.h"
 
 #include <gmock/gmock.h>

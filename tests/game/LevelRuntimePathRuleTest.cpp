@@ -2,7 +2,7 @@
 
 #include "LevelRuntimeTestUtil.h"
 
-#include "game/core/LevelManager.h"
+#include "game/flow/LevelManager.h"
 
 namespace level_runtime {
 namespace {

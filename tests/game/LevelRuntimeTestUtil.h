@@ -18,7 +18,7 @@
 #include "engine/world/TouchCamera.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
-#include "game/core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/play/AreaHolder.h"
 #include "game/play/CameraResize.h"
 #include "game/play/LevelInfo.h"

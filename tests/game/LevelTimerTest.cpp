@@ -7,7 +7,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefKeys.h"
-#include "game/economy/inAppPanelManager.h"
+#include "game/play/inAppPanelManager.h"
 #include "game/play/TimerManager.h"
 
 #include <gtest/gtest.h>

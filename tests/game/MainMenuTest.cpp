@@ -11,7 +11,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "game/core/LevelManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/modes/DotSystem.h"
 #include "game/modes/EventsUIManager.h"
 #include "game/modes/UIManager.h"

@@ -11,7 +11,7 @@
 #include "engine/world/WorldSystem.h"
 #include "game/core/GameData.h"
 #include "game/core/PlayerPrefKeys.h"
-#include "game/economy/RewardedOfferPanel.h"
+#include "game/play/RewardedOfferPanel.h"
 #include "game/play/TimerCompass.h"
 
 #include <glm/geometric.hpp>

@@ -6,8 +6,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "game/economy/RewardedOfferPanel.h"
-#include "game/economy/inAppPanelManager.h"
+#include "game/play/RewardedOfferPanel.h"
+#include "game/play/inAppPanelManager.h"
 
 #include <gtest/gtest.h>
 

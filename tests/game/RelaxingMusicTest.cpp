@@ -3,7 +3,7 @@
 #include "LevelRunTestUtil.h"
 
 #include "engine/audio/AudioSource.h"
-#include "game/core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/shell/SoundsManager.h"
 
 namespace level_run {

@@ -10,7 +10,7 @@
 #include "engine/world/SpriteRenderer.h"
 #include "engine/world/WorldSystem.h"
 #include "game/core/GameData.h"
-#include "game/core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/play/BeingApple.h"
 #include "game/play/Events.h"
 #include "game/play/InGameRewardedItemsManager.h"

@@ -7,7 +7,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "game/core/GameData.h"
 #include "game/core/PlayerPrefKeys.h"
-#include "game/core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/modes/LevelSelectionScript.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/UIManagerTrove.h"

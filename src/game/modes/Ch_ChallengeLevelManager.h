@@ -4,7 +4,7 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "game/core/GameState.h"
-#include "game/core/LevelManager.h"
+#include "game/flow/LevelManager.h"
 
 #include <optional>
 #include <string>

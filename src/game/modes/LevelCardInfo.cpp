@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/modes/LevelManagerWordMode.h"
 #include "game/modes/LevelSelectionScript.h"
 #include "game/modes/WordLevelData.h"

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "game/core/GameManager.h"
-#include "game/core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/modes/UIManager.h"
 #include "game/modes/WordLevelData.h"
 #include "game/play/LevelManagerTrove.h"

@@ -1,7 +1,7 @@
 #include "game/modes/LevelSelectionIndex.h"
 
 #include "engine/Engine.h"
-#include "game/core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/modes/LevelSelectionScript.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefKeys.h"
-#include "game/core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/modes/LevelCardInfo.h"
 #include "game/modes/LevelMapCards.h"
 #include "game/play/ContentViewHandlers.h"

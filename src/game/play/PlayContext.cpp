@@ -6,8 +6,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/SavedKeys.h"
 #include "game/economy/GameCurrencyHandler.h"
+#include "game/core/LevelRecords.h"
 #include "game/economy/OwedCoins.h"
-#include "game/modes/WordLevelData.h"
 #include "game/play/LevelManagerTrove.h"
 
 namespace trove::play {

@@ -9,7 +9,7 @@
 #include "game/core/PlayerPrefKeys.h"
 #include "game/economy/DailyRewardManager.h"
 #include "game/economy/PowerUps.h"
-#include "game/economy/inAppPanelManager.h"
+#include "game/play/inAppPanelManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,7 @@
 #include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GamePlayerPrefKeys.h"
-#include "game/core/LevelManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/economy/DailyRewardManager.h"
 #include "game/modes/DotSystem.h"
 #include "game/modes/UIManager.h"

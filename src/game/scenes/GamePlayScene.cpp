@@ -1,4 +1,4 @@
-#include "core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -24,8 +24,8 @@
 #include "game/scenes/UiKit.h"
 #include "game/shell/CurrencyAnimationHandler.h"
 #include "game/shell/GameSounds.h"
-#include "play/CameraResize.h"
-#include "play/LevelManagerTrove.h"
+#include "game/play/CameraResize.h"
+#include "game/play/LevelManagerTrove.h"
 
 namespace trove {
 

@@ -17,7 +17,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/GameManager.h"
 #include "game/core/GamePlayerPrefKeys.h"
-#include "game/core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/modes/DotSystem.h"
 #include "game/modes/EventsUIManager.h"
 #include "game/modes/mainMenuScript.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/world/SpriteRenderer.h"
-#include "game/economy/RewardedOfferPanel.h"
+#include "game/play/RewardedOfferPanel.h"
 #include "game/play/LevelLayers.h"
 #include "game/play/TimerCompass.h"
 #include "game/play/TimerManager.h"

@@ -1,4 +1,4 @@
-#include "game/economy/RewardedOfferPanel.h"
+#include "game/play/RewardedOfferPanel.h"
 
 #include "engine/Engine.h"
 #include "engine/Time.h"

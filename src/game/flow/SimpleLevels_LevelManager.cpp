@@ -1,4 +1,4 @@
-#include "game/core/SimpleLevels_LevelManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

@@ -1,4 +1,4 @@
-#include "game/economy/inAppPanelManager.h"
+#include "game/play/inAppPanelManager.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"

@@ -1,4 +1,4 @@
-#include "game/core/LevelManager.h"
+#include "game/flow/LevelManager.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"

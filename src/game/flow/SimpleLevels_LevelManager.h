@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core/LevelManager.h"
+#include "game/flow/LevelManager.h"
 
 #include <string>
 #include <string_view>
