@@ -5,13 +5,13 @@
 
 #include "app/Runtime.h"
 #include "core/GameManager.h"
-#include "game/flow/SimpleLevels_LevelManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/world/Camera.h"
 #include "engine/world/WorldSystem.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
 #include "play/LevelManagerTrove.h"
 
 #include <filesystem>

@@ -85,10 +85,8 @@ TEST_F(GameManagerTest, StateSettersAndTestsAgree) {
 }
 
 TEST_F(GameManagerTest, LatestUnlockedLevelWalksTheMapUntilTheFirstLockedEntry) {
-    EXPECT_EQ(gm().GetLatestUnlockedLevel(), 1) << "no map";
     auto& map =
         run_->engine->Scenes().ActiveScene()->CreateObject("Map").AddComponent<trove::LevelSelectionScript>();
-    gm().levelSelectionScript = &map;
     const auto level = [](int id, bool locked) {
         trove::levelData d;
         d.levelID = id;
@@ -106,7 +104,7 @@ TEST_F(GameManagerTest, LatestUnlockedLevelWalksTheMapUntilTheFirstLockedEntry) 
                  {{level(0, false), level(1, true), level(2, false)}, 1}};
     for (const auto& c : cases) {
         map._levelsData = c.levels;
-        EXPECT_EQ(gm().GetLatestUnlockedLevel(), c.expected) << c.levels.size() << " levels";
+        EXPECT_EQ(map.LatestUnlockedLevel(), c.expected) << c.levels.size() << " levels";
     }
 }
 

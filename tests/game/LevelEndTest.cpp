@@ -1,8 +1,8 @@
 #include "HudTestUtil.h"
 
-#include "game/modes/UIManager.h"
 #include "game/play/GameOverManager.h"
 #include "game/play/LevelCompleteManager.h"
+#include "game/play/UIManager.h"
 
 #include <array>
 

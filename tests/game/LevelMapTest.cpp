@@ -3,7 +3,7 @@
 
 #include "LevelMapRig.h"
 
-#include "game/modes/LevelSelectionIndex.h"
+#include "game/flow/LevelSelectionIndex.h"
 
 namespace level_map {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefKeys.h"
-#include "game/play/inAppPanelManager.h"
 #include "game/play/TimerManager.h"
+#include "game/play/inAppPanelManager.h"
 
 #include <gtest/gtest.h>
 

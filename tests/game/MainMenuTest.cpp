@@ -12,13 +12,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/flow/LevelManager.h"
-#include "game/modes/DotSystem.h"
 #include "game/modes/EventsUIManager.h"
-#include "game/modes/UIManager.h"
 #include "game/modes/mainMenuScript.h"
 #include "game/modes/storeScript.h"
 #include "game/play/LevelManagerTrove.h"
+#include "game/play/UIManager.h"
 #include "game/play/UIManagerTrove.h"
+#include "game/shell/DotSystem.h"
 
 #include <filesystem>
 #include <fstream>

@@ -7,10 +7,6 @@
 #include "engine/prefs/SettingsStore.h"
 #include "game/core/GameData.h"
 #include "game/core/PlayerPrefKeys.h"
-#include "game/flow/SimpleLevels_LevelManager.h"
-#include "game/modes/LevelSelectionScript.h"
-#include "game/play/LevelManagerTrove.h"
-#include "game/play/UIManagerTrove.h"
 #include "services/Analytics.h"
 
 namespace trove {
@@ -31,10 +27,6 @@ size_t ManagerIndex(GameMode mode) {
     }
     return 0;
 }
-
-void Hide(const eng::Handle<eng::GameObject>& object) {
-    if (eng::GameObject* o = object.Resolve()) o->SetActive(false);
-}
 }  // namespace
 
 void GameManager::Awake() {
@@ -49,7 +41,6 @@ void GameManager::OnDestroy() {
 void GameManager::Start() {
     GetEngine().GetTime().SetTimeScale(1.f);
     if (GetEngine().Settings().GetInt(LaunchPrefKeys::TutorialPlayed, 0) == 0) StartFirstLevel();
-    eng::LogInfo("GameManager: latest unlocked level {}", GetLatestUnlockedLevel());
     if (!firstOpen && IsMainMenuState()) {
         firstOpen = true;
         svc::CurrentAnalytics().LogEvent("MainMenu");
@@ -58,20 +49,15 @@ void GameManager::Start() {
 
 // A player who never finished the first level skips the home screen and goes straight into it.
 void GameManager::StartFirstLevel() {
-    if (UIManagerTrove* ui = UIManagerTrove::instance) {
-        Hide(ui->HomeUIPanels);
-        Hide(ui->lowerBar_Buttons);
-        ui->DropDownTheSV();
-    }
     SetGameMode(GameMode::Regular);
     CurrentLevelManager = levelManagers[0];
     if (GameData* data = GameData::instance)
         data->SetLevelNumber(0);
     else
         eng::LogWarn("GameManager: no GameData in the scene; the level number stays as saved");
-    if (auto* regular = dynamic_cast<SimpleLevels_LevelManager*>(levelManagers[0].Resolve()))
-        regular->SetTutorialLevel();
-    else
+    bool started = false;
+    firstLevelFuncEvent.Invoke(*this, started);
+    if (!started)
         eng::LogWarn("GameManager: no regular level manager in the scene; the first level cannot start");
 }
 
@@ -89,25 +75,15 @@ void GameManager::GameReset() {
     SetMainMenuState();
 }
 
-int GameManager::GetLatestUnlockedLevel() const {
-    int latest = 1;
-    const LevelSelectionScript* map = levelSelectionScript.Resolve();
-    if (!map) return latest;
-    for (const levelData& level : map->levelsData()) {
-        if (level.isLocked) break;
-        latest = level.levelID + 1;
-    }
-    return latest;
-}
-
 void GameManager::RetryBtn() {
     gameResetFuncEvent.Invoke();
     LoadSceneFunction(kGamePlayScene);
 }
 
 void GameManager::NextBtn() {
-    const LevelManagerTrove* run = LevelManagerTrove::instance;
-    playFrontierAfterReload = gamemode == GameMode::Regular && !(run && run->isWordLevel);
+    bool leadsOn = gamemode == GameMode::Regular;
+    nextBtnFuncEvent.Invoke(leadsOn);
+    playFrontierAfterReload = leadsOn;
     frontierRequestedBy = this;
     if (GameData* data = GameData::instance) {
         const eng::CommitUnit next(GetEngine().Settings());

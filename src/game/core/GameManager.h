@@ -46,6 +46,15 @@ class GameManager final : public eng::Component {
     GameStarFunc gameStarFuncEvent;
     GameStarFunc gameResetFuncEvent;
 
+    // The very first run goes straight into the first level, once the mode, the manager and the
+    // level number are set. The level screen and the regular level manager sit above this folder,
+    // so they listen here: the screen hides home, the manager that is levelManagers[0] starts the
+    // first level of the play order and sets `started`.
+    static inline eng::Signal<GameManager&, bool&> firstLevelFuncEvent;
+    // NextBtn, before it reloads: `leadsOn` starts true after a regular level and tells the
+    // reloaded map to play its frontier card; the level run clears it after a word level.
+    static inline eng::Signal<bool&> nextBtnFuncEvent;
+
     // Set by NextBtn after a regular level: the reloaded scene's level map plays its frontier card
     // at once, so Next leads on to the next level instead of stopping at the home screen.
     static inline bool playFrontierAfterReload = false;
@@ -74,10 +83,6 @@ class GameManager final : public eng::Component {
     [[nodiscard]] bool IsGamePlayState() const { return gamestate == GameState::GamePlay; }
     [[nodiscard]] bool IsGameOverState() const { return gamestate == GameState::GameOver; }
     [[nodiscard]] bool IsLevelCompleteState() const { return gamestate == GameState::LevelComplete; }
-
-    // levelID + 1 of the last unlocked level counted from the start of the map; 1 when the first
-    // is locked, the list is empty or there is no map.
-    [[nodiscard]] int GetLatestUnlockedLevel() const;
 
     // Reload the gameplay scene for the same level, or for the next one.
     void RetryBtn();

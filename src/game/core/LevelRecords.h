@@ -1,9 +1,11 @@
 #pragma once
 
-// Records of the level catalogue: the asset lists of a level manager and the level map's order.
+// Records of the level catalogue: the asset lists of a level manager and the level map's order,
+// and how word and challenge levels are numbered and unlocked.
 
 #include "engine/Handle.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,5 +41,10 @@ inline constexpr int kFirstWordLevelNumber = 9;
     return kFirstWordLevelNumber + position;
 }
 
+// A challenge's saved unlock count ("…MaxPlayed") as the completion of `completedLevel` leaves it:
+// never below what it was, so a replay of an earlier level keeps the later ones open.
+[[nodiscard]] constexpr int RaisedMaxPlayed(int stored, int completedLevel) {
+    return std::max(stored, completedLevel + 2);
+}
 
 }  // namespace trove

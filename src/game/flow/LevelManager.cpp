@@ -7,8 +7,10 @@
 #include "engine/json/Records.h"
 #include "engine/res/Resources.h"
 #include "game/ads/FirebaseManager.h"
-#include "game/modes/LevelSelectionIndex.h"
+#include "game/core/GameManager.h"
+#include "game/flow/LevelSelectionIndex.h"
 #include "game/play/AreaHolder.h"
+#include "game/play/Events.h"
 #include "game/play/LevelBuilder.h"
 #include "game/play/LevelInfo.h"
 #include "game/play/LevelManagerTrove.h"
@@ -94,8 +96,17 @@ int LevelNumberFor(GameMode mode, bool isWordLevel, int LvlNum, const std::funct
     return LvlNum;
 }
 
-LevelManager::LevelManager() = default;
-LevelManager::~LevelManager() = default;
+// The manager serving the level the player leaves takes that level down.
+LevelManager::LevelManager()
+    : levelLeftId_(Events::LevelLeft.Add([this] {
+          const GameManager* game = GameManager::instance;
+          if (!game || game->CurrentLevelManager.Resolve() != this) return;
+          if (eng::GameObject* parent = LevelParent.Resolve()) parent->GetScene().Destroy(*parent);
+      })) {}
+
+LevelManager::~LevelManager() {
+    Events::LevelLeft.Remove(levelLeftId_);
+}
 
 bool LevelManager::ReadLevelPaths(const nlohmann::json& section, std::string& error) {
     if (!section.is_object()) {

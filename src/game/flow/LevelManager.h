@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,6 +98,7 @@ class LevelManager : public eng::Component {
     std::string fault_;
     eng::RoutineHandle build_;
     eng::RoutineHandle hideCover_;
+    uint64_t levelLeftId_ = 0;
 };
 
 }  // namespace trove

@@ -7,8 +7,8 @@
 #include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefKeys.h"
-#include "game/modes/UIManager.h"
 #include "game/play/LevelManagerTrove.h"
+#include "game/play/UIManager.h"
 #include "game/play/UIManagerTrove.h"
 
 namespace trove {
@@ -47,11 +47,17 @@ std::string SimpleLevels_LevelManager::FrozenLevelOrder(eng::SettingsStore& stor
 
 void SimpleLevels_LevelManager::Awake() {
     Instance = this;
+    firstLevelId_ = GameManager::firstLevelFuncEvent.Add([this](GameManager& game, bool& started) {
+        if (started || game.levelManagers[0].Resolve() != this) return;
+        started = true;
+        SetTutorialLevel();
+    });
     if (!UI) UI = UIManagerTrove::instance;
     if (withCloudsLevelsPath.empty()) LoadLevelPaths(kLevelListsFile, kRegularLevelsSection);
 }
 
 void SimpleLevels_LevelManager::OnDestroy() {
+    GameManager::firstLevelFuncEvent.Remove(firstLevelId_);
     if (Instance == this) Instance = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/flow/LevelManager.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ class SimpleLevels_LevelManager final : public LevelManager {
     // Becomes Instance and reads its level lists unless they were given already.
     void Awake() override;
     void OnDestroy() override;
+
+  private:
+    uint64_t firstLevelId_ = 0;
 };
 
 }  // namespace trove

@@ -13,10 +13,10 @@
 #include "game/modes/Ch_Button.h"
 #include "game/modes/Ch_ChallengeTab.h"
 #include "game/modes/Ch_InfoPanel.h"
-#include "game/modes/UIManager.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/TimerCompass.h"
 #include "game/play/TimerManager.h"
+#include "game/play/UIManager.h"
 #include "game/play/UIManagerTrove.h"
 #include "services/Analytics.h"
 
@@ -49,10 +49,6 @@ ChallengeLock ChooseChallengeLock(bool isTesting, std::optional<double> version,
                                   bool challengeModeLocked) {
     if (isTesting && version && *version == testingVersion) return ChallengeLock::AllOpen;
     return challengeModeLocked ? ChallengeLock::ByMaxPlayed : ChallengeLock::AsAuthored;
-}
-
-int RaisedMaxPlayed(int stored, int completedLevel) {
-    return std::max(stored, completedLevel + 2);
 }
 
 Ch_ChallengeLevelManager::Ch_ChallengeLevelManager(GameMode mode, std::string maxPlayedKey,

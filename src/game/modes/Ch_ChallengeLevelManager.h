@@ -38,9 +38,6 @@ enum class ChallengeLock { AsAuthored, ByMaxPlayed, AllOpen };
 // not a number is never a testing build.
 [[nodiscard]] ChallengeLock ChooseChallengeLock(bool isTesting, std::optional<double> version,
                                                 double testingVersion, bool challengeModeLocked);
-// The saved unlock count as the next completion should leave it: never below what it was, so a
-// replay of an earlier level keeps the later ones open.
-[[nodiscard]] int RaisedMaxPlayed(int stored, int completedLevel);
 
 // What the hard and the special managers share: the list of level buttons and its lock rule, the
 // info panel that covers a level until its start button, and the time-out flow of the fail panel

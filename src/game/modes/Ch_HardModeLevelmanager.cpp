@@ -6,6 +6,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/play/Events.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/UIManagerTrove.h"
 
@@ -36,10 +37,14 @@ Ch_HardModeLevelmanager::Ch_HardModeLevelmanager()
 
 void Ch_HardModeLevelmanager::Start() {
     Instance = this;
+    completedId_ = Events::ChallengeLevelCompleted.Add([this](GameMode mode) {
+        if (mode == GameMode::Ch_Hard && Instance == this) CheckLock_Hard();
+    });
     StartManager();
 }
 
 void Ch_HardModeLevelmanager::OnDestroy() {
+    Events::ChallengeLevelCompleted.Remove(completedId_);
     if (Instance == this) Instance = nullptr;
 }
 

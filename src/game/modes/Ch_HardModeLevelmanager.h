@@ -27,6 +27,9 @@ class Ch_HardModeLevelmanager final : public Ch_ChallengeLevelManager {
     void Awake() override { ReadLevelLists(); }
     void Start() override;
     void OnDestroy() override;
+
+  private:
+    uint64_t completedId_ = 0;
 };
 
 }  // namespace trove

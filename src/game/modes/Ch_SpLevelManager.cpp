@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/play/Events.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/TimerManager.h"
 #include "game/play/UIManagerTrove.h"
@@ -31,10 +32,14 @@ Ch_SpecialLevelManager::Ch_SpecialLevelManager()
 
 void Ch_SpecialLevelManager::Start() {
     Instance = this;
+    completedId_ = Events::ChallengeLevelCompleted.Add([this](GameMode mode) {
+        if (mode == GameMode::CH_Special && Instance == this) CheckLock_SP();
+    });
     StartManager();
 }
 
 void Ch_SpecialLevelManager::OnDestroy() {
+    Events::ChallengeLevelCompleted.Remove(completedId_);
     if (Instance == this) Instance = nullptr;
 }
 

@@ -37,6 +37,7 @@ class Ch_SpecialLevelManager final : public Ch_ChallengeLevelManager {
 
   private:
     eng::RoutineHandle load_;
+    uint64_t completedId_ = 0;
 };
 
 }  // namespace trove

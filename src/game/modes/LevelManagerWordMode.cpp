@@ -3,9 +3,9 @@
 #include "engine/GameObject.h"
 #include "game/core/GameManager.h"
 #include "game/flow/SimpleLevels_LevelManager.h"
-#include "game/modes/UIManager.h"
 #include "game/modes/WordLevelData.h"
 #include "game/play/LevelManagerTrove.h"
+#include "game/play/UIManager.h"
 #include "game/play/UIManagerTrove.h"
 
 namespace trove {

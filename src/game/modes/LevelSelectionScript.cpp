@@ -9,6 +9,7 @@
 #include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/flow/LevelSelectionIndex.h"
 #include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/modes/LevelCardInfo.h"
 #include "game/modes/LevelMapCards.h"
@@ -55,13 +56,19 @@ double MapVersionNumber(eng::Engine& engine, const char* who) {
 }
 
 void LevelSelectionScript::Awake() {
-    if (!instance) instance = this;
+    if (!instance) {
+        instance = this;
+        LevelSelectionIndex::mapIndex = [this](int val) { return LevelIndex(val); };
+    }
     SetLevelOrderArray();
     setPrefs();
 }
 
 void LevelSelectionScript::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        LevelSelectionIndex::mapIndex = nullptr;
+    }
 }
 
 void LevelSelectionScript::OnEnable() {
@@ -85,6 +92,7 @@ void LevelSelectionScript::Start() {
     const bool testing = FirebaseManager::IsTesting();
     eng::LogInfo("{}: version {}, IsTesting {}, TestingAppVersion {}", TypeName(), version, testing,
                  FirebaseManager::getTestingAppVersionValue());
+    eng::LogInfo("{}: latest unlocked level {}", TypeName(), LatestUnlockedLevel());
     if (testing)
         levelCardsFill_testing();
     else
@@ -146,6 +154,15 @@ void LevelSelectionScript::setPrefs() {
 void LevelSelectionScript::CheckFrontier() {
     LevelMapCheckFrontier(GetEngine().Settings(), Keys(), levelCards, currentUnlockedNumber,
                           &LevelCardInfo::levelProgressSlider, TypeName());
+}
+
+int LevelSelectionScript::LatestUnlockedLevel() const {
+    int latest = 1;
+    for (const levelData& level : _levelsData) {
+        if (level.isLocked) break;
+        latest = level.levelID + 1;
+    }
+    return latest;
 }
 
 int LevelSelectionScript::LevelIndex(int val) const {

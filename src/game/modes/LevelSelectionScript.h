@@ -60,6 +60,9 @@ class LevelSelectionScript final : public eng::Component {
     std::vector<levelData> templevelsData;
 
     [[nodiscard]] const std::vector<levelData>& levelsData() const { return _levelsData; }
+    // levelID + 1 of the last unlocked level counted from the start of the map; 1 when the first
+    // is locked or the list is empty.
+    [[nodiscard]] int LatestUnlockedLevel() const;
 
     // The play-order position of the card at authored position `val`; -1 when that card's level is
     // not in the play order (or there is no such card).

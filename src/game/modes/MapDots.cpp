@@ -1,7 +1,7 @@
 #include "game/modes/MapDots.h"
 
 #include "game/core/GameManager.h"
-#include "game/modes/DotSystem.h"
+#include "game/shell/DotSystem.h"
 
 namespace trove {
 

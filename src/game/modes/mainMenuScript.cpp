@@ -10,10 +10,11 @@
 #include "engine/ui/UiFactory.h"
 #include "game/ads/FirebaseManager.h"
 #include "game/core/PlayerPrefKeys.h"
-#include "game/modes/DotSystem.h"
 #include "game/modes/storeScript.h"
+#include "game/play/ContentViewHandlers.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/play/UiLocalPosition.h"
+#include "game/shell/DotSystem.h"
 #include "services/Analytics.h"
 
 #include <charconv>
@@ -144,24 +145,6 @@ std::string ShortestDecimal(double value) {
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     if (error != std::errc()) return "0";
     return std::string(buffer, end);
-}
-
-void ScrollToTop(eng::GameObject* content) {
-    if (!content) return;
-    eng::ui::RectTransform& rect = eng::ui::RectOf(*content);
-    const glm::vec2 at = uilocal::LocalPosition(rect);
-    // Where the top is depends on how the list's scroll view is laid out: its top edge meets the
-    // viewport's. A list outside a scroll view has its top at local y 0.
-    for (eng::GameObject* o = content->Parent(); o; o = o->Parent()) {
-        eng::ui::ScrollRect* scroll = o->GetComponent<eng::ui::ScrollRect>();
-        const eng::ui::RectTransform* viewport = scroll ? scroll->ViewportRect() : nullptr;
-        if (!viewport || scroll->content.Resolve() != &rect) continue;
-        scroll->StopMovement();
-        const eng::RectF c = rect.Rect(), v = viewport->Rect();
-        uilocal::SetLocalPosition(rect, {at.x, at.y + (v.y + v.h) - (c.y + c.h)});
-        return;
-    }
-    uilocal::SetLocalPosition(rect, {at.x, 0.f});
 }
 
 }  // namespace trove

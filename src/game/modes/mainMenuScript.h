@@ -93,8 +93,5 @@ class mainMenuScript final : public eng::Component {
 [[nodiscard]] std::string DailyMissionsLockedText(double levels);
 // The shortest decimal text that reads back as `value`: 2 for 2.0, 2.5 for 2.5.
 [[nodiscard]] std::string ShortestDecimal(double value);
-// Shows the top of a list, keeping its horizontal place: the content's top edge goes to its scroll
-// view's top; a content no scroll view holds goes to local y 0.
-void ScrollToTop(eng::GameObject* content);
 
 }  // namespace trove

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiFactory.h"
 #include "game/play/UiLocalPosition.h"
 
 #include <glm/geometric.hpp>
@@ -68,6 +69,24 @@ void contentViewHandlerForBottomBar::snapToPosition(eng::ui::RectTransform& targ
     const glm::vec2 now = uilocal::LocalPosition(*content);
     if (glm::distance(now, target) <= kDeadZone) return;
     MoveContent(move_, *content, {target.x, now.y}, kSeconds);
+}
+
+void ScrollToTop(eng::GameObject* content) {
+    if (!content) return;
+    eng::ui::RectTransform& rect = eng::ui::RectOf(*content);
+    const glm::vec2 at = uilocal::LocalPosition(rect);
+    // Where the top is depends on how the list's scroll view is laid out: its top edge meets the
+    // viewport's. A list outside a scroll view has its top at local y 0.
+    for (eng::GameObject* o = content->Parent(); o; o = o->Parent()) {
+        eng::ui::ScrollRect* scroll = o->GetComponent<eng::ui::ScrollRect>();
+        const eng::ui::RectTransform* viewport = scroll ? scroll->ViewportRect() : nullptr;
+        if (!viewport || scroll->content.Resolve() != &rect) continue;
+        scroll->StopMovement();
+        const eng::RectF c = rect.Rect(), v = viewport->Rect();
+        uilocal::SetLocalPosition(rect, {at.x, at.y + (v.y + v.h) - (c.y + c.h)});
+        return;
+    }
+    uilocal::SetLocalPosition(rect, {at.x, 0.f});
 }
 
 }  // namespace trove

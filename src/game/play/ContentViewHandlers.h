@@ -71,4 +71,8 @@ class contentViewHandlerForBottomBar final : public eng::Component {
     eng::TweenRef move_;
 };
 
+// Shows the top of a list, keeping its horizontal place: the content's top edge goes to its scroll
+// view's top; a content no scroll view holds goes to local y 0.
+void ScrollToTop(eng::GameObject* content);
+
 }  // namespace trove

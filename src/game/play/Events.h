@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Signal.h"
+#include "game/core/GameState.h"
 
 namespace trove {
 
@@ -13,6 +14,11 @@ class Events {
     static inline eng::Signal<> TreasureCartClicked;
     // The chest tutorial handed out the first power-ups; the level's treasure boxes show.
     static inline eng::Signal<> InGameTreasureBoxEnabled;
+    // The player left a level for the home screen; the level manager serving it takes it down.
+    static inline eng::Signal<> LevelLeft;
+    // A challenge level of this mode was completed and its "…MaxPlayed" raised; that challenge's
+    // list checks its locks again.
+    static inline eng::Signal<GameMode> ChallengeLevelCompleted;
 
     static void DoFireOnClickTreasureCart();
     static void DoFireOnGameTreasureBoxEnabled();

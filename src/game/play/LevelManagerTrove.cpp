@@ -20,15 +20,15 @@
 #include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelAsset.h"
+#include "game/core/LevelRecords.h"
 #include "game/core/SavedKeys.h"
 #include "game/economy/DailyRewardManager.h"
 #include "game/economy/OwedCoins.h"
-#include "game/modes/Ch_HardModeLevelmanager.h"
-#include "game/modes/Ch_SpLevelManager.h"
 #include "game/play/AreaHolder.h"
 #include "game/play/AreaRevealAnimation.h"
 #include "game/play/AreaWiseFindAbles.h"
 #include "game/play/Env_ObjectToFind.h"
+#include "game/play/Events.h"
 #include "game/play/FoundObjectFeedback.h"
 #include "game/play/InfoImage.h"
 #include "game/play/LevelCompleteManager.h"
@@ -128,6 +128,9 @@ void LevelManagerTrove::Awake() {
         return;
     }
     instance = this;
+    nextBtnId_ = GameManager::nextBtnFuncEvent.Add([this](bool& leadsOn) {
+        if (isWordLevel) leadsOn = false;
+    });
     if (TutorialFinished(GetEngine())) StartCoroutine(BannerAfter(kBannerDelay));
     if (!Cam) Cam = MainTouchCamera(GetEngine());
 }
@@ -161,6 +164,7 @@ void LevelManagerTrove::OnDestroy() {
     }
     if (UIManagerTrove* ui = UIManagerTrove::instance)
         if (eng::ui::Button* button = ui->newAreaButton.Resolve()) button->onClick.Remove(areaButtonId_);
+    GameManager::nextBtnFuncEvent.Remove(nextBtnId_);
     if (instance == this) instance = nullptr;
 }
 
@@ -711,11 +715,11 @@ void LevelManagerTrove::SetCompEvent() {
     if (mode == GameMode::Ch_Hard) {
         const std::string& key = PlayerPrefKeys::Ch_Hard_MaxPlayed;
         store.SetInt(key, RaisedMaxPlayed(store.GetInt(key, 1), n));
-        if (Ch_HardModeLevelmanager* hard = Ch_HardModeLevelmanager::Instance) hard->CheckLock_Hard();
+        Events::ChallengeLevelCompleted.Invoke(mode);
     } else if (mode == GameMode::CH_Special) {
         const std::string& key = PlayerPrefKeys::Ch_Sp_MaxPlayed;
         store.SetInt(key, RaisedMaxPlayed(store.GetInt(key, 1), n));
-        if (Ch_SpecialLevelManager* special = Ch_SpecialLevelManager::Instance) special->CheckLock_SP();
+        Events::ChallengeLevelCompleted.Invoke(mode);
     }
 }
 

@@ -188,7 +188,7 @@ class LevelManagerTrove final : public eng::Component {
     void KeepTutorialPoses();
     eng::TweenRef move_;
     eng::Handle<eng::TouchCamera> boundTo_;
-    uint64_t tapId_ = 0, pickId_ = 0, areaButtonId_ = 0;
+    uint64_t tapId_ = 0, pickId_ = 0, areaButtonId_ = 0, nextBtnId_ = 0;
 };
 
 }  // namespace trove

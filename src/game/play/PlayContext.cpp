@@ -4,9 +4,9 @@
 #include "engine/prefs/SettingsStore.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelRecords.h"
 #include "game/core/SavedKeys.h"
 #include "game/economy/GameCurrencyHandler.h"
-#include "game/core/LevelRecords.h"
 #include "game/economy/OwedCoins.h"
 #include "game/play/LevelManagerTrove.h"
 

@@ -16,12 +16,12 @@
 #include "engine/world/WorldSystem.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/economy/DailyRewardManager.h"
-#include "game/play/RewardedOfferPanel.h"
-#include "game/play/inAppPanelManager.h"
 #include "game/play/Env_ObjectToFind.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/PlayContext.h"
+#include "game/play/RewardedOfferPanel.h"
 #include "game/play/TimerManager.h"
+#include "game/play/inAppPanelManager.h"
 
 #include <algorithm>
 #include <cmath>

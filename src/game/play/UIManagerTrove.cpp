@@ -18,17 +18,17 @@
 #include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GamePlayerPrefKeys.h"
-#include "game/flow/LevelManager.h"
 #include "game/economy/DailyRewardManager.h"
-#include "game/modes/DotSystem.h"
-#include "game/modes/UIManager.h"
-#include "game/modes/mainMenuScript.h"
+#include "game/play/ContentViewHandlers.h"
+#include "game/play/Events.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/PlayContext.h"
 #include "game/play/SV_ObjectIcon.h"
 #include "game/play/TimerCompass.h"
 #include "game/play/TimerManager.h"
+#include "game/play/UIManager.h"
 #include "game/play/UiLocalPosition.h"
+#include "game/shell/DotSystem.h"
 #include "game/shell/ObjectPool.h"
 #include "game/shell/StorePage.h"
 #include "services/Analytics.h"
@@ -72,9 +72,16 @@ void UIManagerTrove::Awake() {
     }
     instance = this;
     SV_IconList.clear();
+    // The very first run skips the home screen and goes straight into the first level.
+    firstLevelId_ = GameManager::firstLevelFuncEvent.Add([this](GameManager&, bool&) {
+        Show(HomeUIPanels, false);
+        Show(lowerBar_Buttons, false);
+        DropDownTheSV();
+    });
 }
 
 void UIManagerTrove::OnDestroy() {
+    GameManager::firstLevelFuncEvent.Remove(firstLevelId_);
     if (instance == this) instance = nullptr;
 }
 
@@ -295,8 +302,8 @@ void UIManagerTrove::SetDailyDaskButtonWithFirebase() {
     Show(dailyMissionBtn, FirebaseManager::IsDailyMissionButtonEnabled());
 }
 
-// Steps shared by both ways home. The level parent is looked up on the level manager of the mode
-// just played; without a level loaded the home screen still comes back.
+// Steps shared by both ways home. The level manager of the mode just played takes its level
+// parent down; without a level loaded the home screen still comes back.
 void UIManagerTrove::LeaveLevel() {
     if (TimerManager* timer = TimerManager::instance) timer->FinishTimer();
     if (TimerCompass* compass = TimerCompass::instance) compass->StopCompass();
@@ -304,10 +311,8 @@ void UIManagerTrove::LeaveLevel() {
         run->StopMagnifier();
         run->EndTutorials();
     }
+    Events::LevelLeft.Invoke();
     GameManager* game = GameManager::instance;
-    LevelManager* levels = game ? game->CurrentLevelManager.Resolve() : nullptr;
-    if (eng::GameObject* parent = levels ? levels->LevelParent.Resolve() : nullptr)
-        parent->GetScene().Destroy(*parent);
     if (UIManager* dialogs = UIManager::instance) dialogs->SetNextFromLevelCompleteForAllModes();
     Show(HomeUIPanels, true);
     Show(lowerBar_Buttons, true);

@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -243,6 +244,7 @@ class UIManagerTrove final : public eng::Component {
     int shownCoins_ = -1;
     bool shownWord_ = false;
     bool warnedPool_ = false;
+    uint64_t firstLevelId_ = 0;
 };
 
 }  // namespace trove

@@ -1,4 +1,3 @@
-#include "game/flow/SimpleLevels_LevelManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -13,8 +12,11 @@
 #include "game/economy/DailyRewardManager.h"
 #include "game/economy/DateCalculator.h"
 #include "game/economy/GameCurrencyHandler.h"
-#include "game/modes/DotSystem.h"
+#include "game/shell/DotSystem.h"
 #include "game/play/LevelCompleteManager.h"
+#include "game/flow/SimpleLevels_LevelManager.h"
+#include "game/play/CameraResize.h"
+#include "game/play/LevelManagerTrove.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/scenes/HomeScreen.h"
 #include "game/scenes/LevelHud.h"
@@ -24,8 +26,6 @@
 #include "game/scenes/UiKit.h"
 #include "game/shell/CurrencyAnimationHandler.h"
 #include "game/shell/GameSounds.h"
-#include "game/play/CameraResize.h"
-#include "game/play/LevelManagerTrove.h"
 
 namespace trove {
 

@@ -18,7 +18,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/GamePlayerPrefKeys.h"
 #include "game/flow/SimpleLevels_LevelManager.h"
-#include "game/modes/DotSystem.h"
 #include "game/modes/EventsUIManager.h"
 #include "game/modes/mainMenuScript.h"
 #include "game/modes/storeScript.h"
@@ -28,6 +27,7 @@
 #include "game/scenes/Palette.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/UiStyles.h"
+#include "game/shell/DotSystem.h"
 #include "game/shell/settingsPanelScript.h"
 
 #include <algorithm>

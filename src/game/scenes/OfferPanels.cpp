@@ -14,10 +14,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "game/play/RewardedOfferPanel.h"
-#include "game/play/inAppPanelManager.h"
 #include "game/play/InGameRewardedItemsManager.h"
+#include "game/play/RewardedOfferPanel.h"
 #include "game/play/TimerCompass.h"
+#include "game/play/inAppPanelManager.h"
 #include "game/scenes/LevelHudParts.h"
 
 namespace trove {

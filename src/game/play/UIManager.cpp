@@ -1,4 +1,4 @@
-#include "game/modes/UIManager.h"
+#include "game/play/UIManager.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"

@@ -1,8 +1,7 @@
-#include "game/modes/LevelSelectionIndex.h"
+#include "game/flow/LevelSelectionIndex.h"
 
 #include "engine/Engine.h"
 #include "game/flow/SimpleLevels_LevelManager.h"
-#include "game/modes/LevelSelectionScript.h"
 
 #include <algorithm>
 
@@ -14,7 +13,7 @@ int PositionInOrder(const std::vector<std::string>& order, const std::string& na
 }
 
 int LevelSelectionIndex::LevelIndex(int val) {
-    if (const LevelSelectionScript* map = LevelSelectionScript::instance) return map->LevelIndex(val);
+    if (mapIndex) return mapIndex(val);
     const SimpleLevels_LevelManager* regular = SimpleLevels_LevelManager::Instance;
     if (!regular || val < 0 || static_cast<size_t>(val) >= regular->withCloudsLevels.size()) return -1;
     const std::vector<std::string> order =

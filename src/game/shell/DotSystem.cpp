@@ -1,4 +1,4 @@
-#include "game/modes/DotSystem.h"
+#include "game/shell/DotSystem.h"
 
 #include "engine/Engine.h"
 #include "engine/prefs/SettingsStore.h"
