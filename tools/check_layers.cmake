@@ -6,11 +6,11 @@
 set(GAME_LAYERS
     ads      # the ads layer: uses only the engine and the services
     core     # game state, saved keys, level files, records and their check, GameData
-    economy  # coins, power-up counts, rewards, day timers
-    shell    # start-up, loading, sound, settings, UI helpers
-    play     # a level being played: its run, art, HUD logic, power-ups, tutorial
-    flow     # the level managers that pick, load and start a level for a mode
-    modes    # home, level maps, challenges, word levels, events, shop
+    economy  # coins, power-up counts, rewards, day and slot timers
+    shell    # start-up, loading, sound, settings, home-screen dots, UI widgets
+    play     # a level being played: its run, art, HUD, power-ups, offers, tutorial, dialogs
+    flow     # the level managers that load and start a level for a mode, the play-order index
+    modes    # home, level maps, challenges, word levels, events, store
     scenes   # what each scene holds; may use every folder
 )
 
@@ -52,6 +52,12 @@ foreach(file ${sources})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*" "" include "${line}")
     string(REGEX MATCH "^[\"<][^\">]*[\">]" include "${include}")
     string(REGEX REPLACE "^[\"<](.*)[\">]$" "\\1" path "${include}")
+    # A relative include ("../modes/X.h") names the file it reaches from the source root.
+    if(path MATCHES "^\\.\\.?/")
+      get_filename_component(dir "${file}" DIRECTORY)
+      get_filename_component(abs "${path}" ABSOLUTE BASE_DIR "${dir}")
+      file(RELATIVE_PATH path "${SRC}" "${abs}")
+    endif()
 
     # SDL belongs to the backends and the app.
     if(path MATCHES "^SDL2?/|^SDL[_.]")

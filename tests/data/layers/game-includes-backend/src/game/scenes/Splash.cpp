@@ -1,0 +1,1 @@
+#include "backend/sdl/SdlWindow.h"
