@@ -10,12 +10,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "game/core/GameManager.h"
 #include "game/core/SavedKeys.h"
 #include "game/economy/Chest.h"
 #include "game/economy/SavedRange.h"
 #include "game/economy/TimerPrefKeys.h"
-#include "game/play/LevelCompleteManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -286,9 +284,8 @@ void RandomizeChest::ProbabilityCheck() {
 }
 
 void RandomizeChest::CompFunction() {
-    GameManager* gm = GameManager::instance;
-    if (LevelCompleteManager* complete = gm ? gm->levelCompleteManager.Resolve() : nullptr)
-        complete->LevelComplete(1.f);
+    if (completeLevel)
+        completeLevel(1.f);
     else
         eng::LogWarn("RandomizeChest: no level-end flow to report to");
 }

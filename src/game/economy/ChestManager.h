@@ -3,11 +3,12 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "game/core/Prefab.h"
 #include "game/economy/TimerManagerForSlots.h"
-#include "game/shell/Prefab.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -109,6 +110,8 @@ class RandomizeChest final : public eng::Component {
     std::shared_ptr<ChestGiven_and_availbility_Checker> probability;
     float minvalue = 0.f;
     float maxvalue = 1.f;
+    // The level-end flow CompFunction reports to; the scene that holds both joins them.
+    std::function<void(float time)> completeLevel;
 
     // With a slot free, rolls a kind: the kind whose point lies nearest a random r in [0, 1],
     // ties to copper, then silver. A chest already waiting is kept, not replaced.

@@ -4,9 +4,9 @@
 #include "engine/Handle.h"
 #include "engine/Signal.h"
 #include "engine/tween/Tween.h"
+#include "game/core/Prefab.h"
 #include "game/economy/CustomType.h"
 #include "game/economy/DailyTasks.h"
-#include "game/shell/Prefab.h"
 
 #include <array>
 #include <functional>

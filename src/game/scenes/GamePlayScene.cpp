@@ -12,10 +12,9 @@
 #include "game/economy/DailyRewardManager.h"
 #include "game/economy/DateCalculator.h"
 #include "game/economy/GameCurrencyHandler.h"
-#include "game/shell/DotSystem.h"
-#include "game/play/LevelCompleteManager.h"
 #include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/play/CameraResize.h"
+#include "game/play/LevelCompleteManager.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/scenes/HomeScreen.h"
@@ -25,6 +24,7 @@
 #include "game/scenes/TutorialHud.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/CurrencyAnimationHandler.h"
+#include "game/shell/DotSystem.h"
 #include "game/shell/GameSounds.h"
 
 namespace trove {
@@ -48,8 +48,14 @@ void WireMissionsAndChests(eng::Scene& scene, GameManager& game, DateCalculator&
         GameManager* gm = GameManager::instance;
         if (DotSystem* dots = gm ? gm->_dotSystem.Resolve() : nullptr) dots->DotSystemfor_DailyTask();
     });
-    if (LevelCompleteManager* complete = scene.FindObjectOfType<LevelCompleteManager>(true))
-        complete->ChesttoGiven = scene.FindObjectOfType<RandomizeChest>(true);
+    if (LevelCompleteManager* complete = scene.FindObjectOfType<LevelCompleteManager>(true)) {
+        RandomizeChest* chest = scene.FindObjectOfType<RandomizeChest>(true);
+        complete->ChesttoGiven = chest;
+        if (chest)
+            chest->completeLevel = [end = eng::Handle<LevelCompleteManager>(complete)](float time) {
+                if (LevelCompleteManager* manager = end.Resolve()) manager->LevelComplete(time);
+            };
+    }
     if (ChestStore_ScriptableObject* store = scene.FindObjectOfType<ChestStore_ScriptableObject>(true))
         store->Closed.Add([](bool coins) {
             if (!coins) return;

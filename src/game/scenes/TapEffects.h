@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/shell/Prefab.h"
+#include "game/core/Prefab.h"
 
 namespace eng {
 class Textures;

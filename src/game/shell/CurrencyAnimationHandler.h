@@ -5,7 +5,7 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/tween/Tween.h"
-#include "game/shell/Prefab.h"
+#include "game/core/Prefab.h"
 
 #include <glm/vec2.hpp>
 

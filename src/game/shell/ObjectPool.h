@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
-#include "game/shell/Prefab.h"
+#include "game/core/Prefab.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "game/shell/Prefab.h"
+#include "game/core/Prefab.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
