@@ -33,6 +33,10 @@ TEST(SavedKeys, EveryBuilderYieldsItsHistoricString) {
         {"ProgressTotal word", [] { return savedkeys::ProgressTotal(true, 10); }, "WordLevelProgressTotal10"},
         {"CollectedObjectsCountEvent", [] { return savedkeys::CollectedObjectsCountEvent(0); },
          "CollectedObjectsCountEvent_1"},
+        {"ShopOrder", [] { return savedkeys::ShopOrder(3); }, "Order3"},
+        {"ShopClaimed", [] { return savedkeys::ShopClaimed(0); }, "Claimed0"},
+        {"ShopClaimed", [] { return savedkeys::ShopClaimed(0); }, DotSystemKeys::FreeGiftClaimed.c_str()},
+        {"ShopQuantity", [] { return savedkeys::ShopQuantity(2); }, "ShopQuantity2"},
         {"Taken", [] { return savedkeys::Taken("Area 1", "Octopus", 2); }, "Area 1_Octopus2_IsTaken"},
         {"Taken without group", [] { return savedkeys::Taken("", "Cup", 0); }, "_Cup0_IsTaken"},
         {"Collected", [] { return CollectedKey(0, "Money Bag"); }, "Level: 0 : Money BagCollected"},
@@ -77,6 +81,7 @@ TEST(SavedKeys, FixedKeysKeepTheirHistoricSpelling) {
         {DotSystemKeys::TotalClaimed, "TotalClaimed"},
         {DotSystemKeys::TotalCompleted, "TotalCompleted"},
         {DotSystemKeys::FreeGiftClaimed, "Claimed0"},
+        {ShopKeys::CanInitializeData, "CanInitializeDatafor_Shop_Manager"},
     };
     for (const auto& [key, historic] : fixed) EXPECT_EQ(key, historic);
 }

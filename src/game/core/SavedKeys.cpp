@@ -38,6 +38,15 @@ std::string ProgressTotal(bool wordLevel, int n) {
 std::string CollectedObjectsCountEvent(int n) {
     return Around(PlayerPrefKeys::CollectedObjectsCountEvent + "_", n + 1, "");
 }
+std::string ShopOrder(int slot) {
+    return Around(ShopKeys::Order, slot, "");
+}
+std::string ShopClaimed(int slot) {
+    return Around(ShopKeys::Claimed, slot, "");
+}
+std::string ShopQuantity(int slot) {
+    return Around(ShopKeys::Quantity, slot, "");
+}
 std::string Taken(std::string_view group, std::string_view object, int siblingIndex) {
     std::string head(group);
     head += "_";

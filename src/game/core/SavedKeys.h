@@ -76,6 +76,18 @@ struct DotSystemKeys {
     static inline const std::string FreeGiftClaimed = "Claimed0";
 };
 
+// The daily shop. Stems are followed by the slot index.
+struct ShopKeys {
+    // int, the offer index shown in the slot.
+    static inline const std::string Order = "Order";
+    // int, 1 once the slot was taken in the current roll.
+    static inline const std::string Claimed = "Claimed";
+    // int, the units the slot holds in the current roll, so a restart sells what was rolled.
+    static inline const std::string Quantity = "ShopQuantity";
+    // int, 1 once a roll exists; the shop's day change writes 0 just before rolling.
+    static inline const std::string CanInitializeData = "CanInitializeDatafor_Shop_Manager";
+};
+
 // Coins earned by finds whose flying icon has not landed yet (OwedCoins).
 struct OwedCoinKeys {
     // int, the number of coins owed; missing when none is.
@@ -123,6 +135,10 @@ namespace savedkeys {
 [[nodiscard]] std::string ProgressTotal(bool wordLevel, int n);
 // "CollectedObjectsCountEvent_" + (n + 1): counted finds, for the every-tenth-object event.
 [[nodiscard]] std::string CollectedObjectsCountEvent(int n);
+// "Order" + slot, "Claimed" + slot, "ShopQuantity" + slot: the daily shop's slot keys.
+[[nodiscard]] std::string ShopOrder(int slot);
+[[nodiscard]] std::string ShopClaimed(int slot);
+[[nodiscard]] std::string ShopQuantity(int slot);
 // The found flag of a hidden object: area group + "_" + object name + sibling index + "_IsTaken".
 [[nodiscard]] std::string Taken(std::string_view group, std::string_view object, int siblingIndex);
 

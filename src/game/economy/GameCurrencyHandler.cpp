@@ -54,7 +54,22 @@ void GameCurrencyHandler::AddToCoins(int amount) {
 
 void GameCurrencyHandler::UpdateUI() {
     Coins = ReadCoins();
-    if (eng::ui::Text* text = CoinText.Resolve()) text->SetText(std::to_string(Coins));
+    if (eng::ui::Text* text = CoinText.Resolve()) text->SetText(std::to_string(held_.value_or(Coins)));
+}
+
+void GameCurrencyHandler::HoldShownCoins(int shown) {
+    held_ = shown;
+    UpdateUI();
+}
+
+void GameCurrencyHandler::ReleaseShownCoins() {
+    held_.reset();
+    UpdateUI();
+}
+
+int GameCurrencyHandler::ShownCoins(eng::Engine& engine) {
+    if (instance && instance->held_) return *instance->held_;
+    return engine.Settings().GetInt(GamePlayerPrefKeys::Coins, 0);
 }
 
 }  // namespace trove

@@ -4,6 +4,12 @@
 #include "engine/Handle.h"
 #include "engine/Signal.h"
 
+#include <optional>
+
+namespace eng {
+class Engine;
+}
+
 namespace eng::ui {
 class Text;
 }
@@ -34,8 +40,15 @@ class GameCurrencyHandler final : public eng::Component {
 
     // Changes the saved balance by `amount` (either sign), never below 0, and shows it.
     void AddToCoins(int amount);
-    // Writes the saved balance into the coin text as a plain decimal number.
+    // Writes the balance shown into the coin text as a plain decimal number.
     void UpdateUI();
+
+    // While coins fly to the counter, the counters show `shown` instead of the saved balance; the
+    // release shows the saved one again.
+    void HoldShownCoins(int shown);
+    void ReleaseShownCoins();
+    // The balance the coin counters show: the held one during a flight, else the saved one.
+    [[nodiscard]] static int ShownCoins(eng::Engine& engine);
 
   protected:
     void Awake() override;
@@ -45,6 +58,7 @@ class GameCurrencyHandler final : public eng::Component {
   private:
     [[nodiscard]] int ReadCoins() const;
     void WriteCoins(int value);
+    std::optional<int> held_;
 };
 
 }  // namespace trove

@@ -5,7 +5,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GamePlayerPrefKeys.h"
+#include "game/economy/GameCurrencyHandler.h"
 #include "game/play/ContentViewHandlers.h"
 
 #include <string>
@@ -19,13 +19,13 @@ void storeScript::OnEnable() {
     if (row && scroller) scroller->GetSnapToPositionToBringChildIntoView(*row);
 }
 
-// Rewards and the shop change the balance while the panel is open.
+// Rewards and the shop change the balance while the panel is open; flying coins count it up.
 void storeScript::LateUpdate() {
-    if (GetEngine().Settings().GetInt(GamePlayerPrefKeys::Coins, 0) != shownCoins_) ShowCoins();
+    if (GameCurrencyHandler::ShownCoins(GetEngine()) != shownCoins_) ShowCoins();
 }
 
 void storeScript::ShowCoins() {
-    shownCoins_ = GetEngine().Settings().GetInt(GamePlayerPrefKeys::Coins, 0);
+    shownCoins_ = GameCurrencyHandler::ShownCoins(GetEngine());
     if (eng::ui::Text* text = coinsText.Resolve()) text->SetText(std::to_string(shownCoins_));
 }
 

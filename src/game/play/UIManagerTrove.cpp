@@ -21,6 +21,7 @@
 #include "game/economy/DailyRewardManager.h"
 #include "game/play/ContentViewHandlers.h"
 #include "game/play/Events.h"
+#include "game/economy/GameCurrencyHandler.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/PlayContext.h"
 #include "game/play/SV_ObjectIcon.h"
@@ -94,7 +95,7 @@ void UIManagerTrove::Start() {
 void UIManagerTrove::LateUpdate() {
     eng::Engine& engine = GetEngine();
     const int level = play::LevelNumber(engine);
-    const int coins = engine.Settings().GetInt(GamePlayerPrefKeys::Coins, 0);
+    const int coins = GameCurrencyHandler::ShownCoins(engine);
     const bool word = LevelManagerTrove::instance && LevelManagerTrove::instance->isWordLevel;
     if (level == shownLevel_ && coins == shownCoins_ && word == shownWord_) return;
     RefreshCounters();
@@ -103,7 +104,7 @@ void UIManagerTrove::LateUpdate() {
 void UIManagerTrove::RefreshCounters() {
     eng::Engine& engine = GetEngine();
     shownLevel_ = play::LevelNumber(engine);
-    shownCoins_ = engine.Settings().GetInt(GamePlayerPrefKeys::Coins, 0);
+    shownCoins_ = GameCurrencyHandler::ShownCoins(engine);
     shownWord_ = LevelManagerTrove::instance && LevelManagerTrove::instance->isWordLevel;
     if (eng::ui::Text* level = levelNumberText.Resolve()) level->SetText(play::LevelLabel(shownLevel_));
     if (eng::ui::Text* coins = coinText.Resolve()) coins->SetText(std::to_string(shownCoins_));

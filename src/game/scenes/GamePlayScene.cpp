@@ -17,6 +17,7 @@
 #include "game/play/LevelCompleteManager.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/UIManagerTrove.h"
+#include "game/scenes/HomeParts.h"
 #include "game/scenes/HomeScreen.h"
 #include "game/scenes/LevelHud.h"
 #include "game/scenes/Scenes.h"
@@ -87,6 +88,7 @@ void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
     eng::GameObject& canvas = eng::ui::CreateCanvas(scene, "HomeCanvas");
     BuildHomeScreen(scene, canvas, ui, settings, steps);
     BuildLevelHud(scene, ui, &steps);
+    BuildStoreOverlays(scene, ui);
     BuildTutorialHud(scene, ui);
 
     // The play loop and the level managers, indexed by game mode.

@@ -41,5 +41,15 @@ void BuildChallengeLists(eng::Scene& scene, UIManagerTrove& ui, eng::GameObject&
 // manager, the chest store and the chest roll, on objects that are always active.
 MissionsTab BuildMissionsTab(eng::Scene& scene, eng::GameObject& panel, eng::GameObject& main,
                              mainMenuScript& menu);
+// The daily shop on the store list: its title, the slot cards (two a row) with their pictures,
+// counts, prices and claimed marks, the coins of the free gift, the re-roll button, the
+// Shop_Manager on `storePanel` and the shop's day detector. Everything hangs from `top` canvas units
+// below the top of `content`; returns how far down it reaches.
+float BuildDailyShop(eng::Scene& scene, eng::GameObject& storePanel, eng::GameObject& content, float top,
+                     std::vector<eng::LoadStep>& steps);
+
+// After the level's screen: the not-enough-coins panel on a canvas above it (UIManagerTrove's
+// notEnoughCoins), and the shop's gift coins aimed at its coin counter.
+void BuildStoreOverlays(eng::Scene& scene, UIManagerTrove& ui);
 
 }  // namespace trove

@@ -205,29 +205,32 @@ void StorePanel(Build& b, eng::GameObject& parent, mainMenuScript& menu) {
     eng::GameObject& panel = TabPanel(b, "StorePanel", parent, b.texts.storeTitle);
     auto& store = panel.AddComponent<storeScript>();
     eng::ui::ScrollRect* scroll = nullptr;
-    eng::GameObject& content = List(b, "StoreList", panel, 260, scroll);
+    eng::GameObject& content = List(b, "StoreList", panel, 0, scroll);
     auto& scroller = scroll->GetGameObject().AddComponent<contentViewHandlerScript>();
     scroller.isScrollBarVertical = true;
 
-    eng::GameObject& row = uikit::Panel(b.scene, "CoinBalance", &content, {kTop, {0, -130}, {940, 220}},
+    eng::GameObject& row = uikit::Panel(b.scene, "CoinBalance", &content, {kTop, {0, -112}, {940, 184}},
                                         uikit::CardStyle(kHomeCard))
                                .GetGameObject();
     const eng::Sprite disc = uikit::Drawn(
         b.scene, "home:coindisc", [] { return eng::Circle(164, Color::Hex(0xfff0c2), 5, kGoldLine, 0); });
-    uikit::Picture(b.scene, "CoinDisc", &row, {kCentre, {-330, 0}, {164, 164}}, disc);
-    Glyph(b, "CoinIcon", &row, {kCentre, {-330, 2}, {118, 118}}, "🪙");
-    uikit::Label(b.scene, "Label", &row, {kCentre, {20, 40}, {520, 70}}, b.texts.coinsLabel,
+    uikit::Picture(b.scene, "CoinDisc", &row, {kCentre, {-330, 0}, {144, 144}}, disc);
+    Glyph(b, "CoinIcon", &row, {kCentre, {-330, 2}, {104, 104}}, "🪙");
+    uikit::Label(b.scene, "Label", &row, {kCentre, {20, 36}, {520, 64}}, b.texts.coinsLabel,
                  {.size = 44,
                   .color = kInkSoft,
                   .weight = eng::FontWeight::Bold,
                   .align = eng::ui::Text::TextAlign::Left});
-    auto& coins = uikit::Label(b.scene, "CoinsText", &row, {kCentre, {20, -34}, {520, 96}}, "0",
-                               {.size = 84,
+    auto& coins = uikit::Label(b.scene, "CoinsText", &row, {kCentre, {20, -30}, {520, 88}}, "0",
+                               {.size = 76,
                                 .color = kGoldDeep,
                                 .weight = eng::FontWeight::Bold,
                                 .align = eng::ui::Text::TextAlign::Left,
                                 .outline = Color::Hex(0x7a4300, 0.35f)});
     coins.shrinkToFit = true;
+
+    const float height = BuildDailyShop(b.scene, panel, content, 224.f, b.steps);
+    eng::ui::RectOf(content).sizeDelta.y = height;
 
     store.contentScript = &scroller;
     store.target = &eng::ui::RectOf(row);
