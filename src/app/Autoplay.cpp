@@ -14,6 +14,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelAsset.h"
 #include "game/economy/RewardVisualizer.h"
+#include "game/core/SavedKeys.h"
+#include "game/economy/Shop_Manager.h"
 #include "game/modes/LevelCardInfo.h"
 #include "game/modes/LevelSelectionScript.h"
 #include "game/modes/WordLevelSelectionScript.h"
@@ -76,8 +78,8 @@ class Player {
         const int coins = engine.Settings().GetInt("Coins", 0);
         report_ << "autoplay: levels completed " << completed_ << " (regular " << regular_ << ", word "
                 << word_ << ", special " << special_ << ", hard " << hard_ << "), finds " << finds_
-                << ", misses " << misses_ << ", coins " << coins << " after " << frames_ / kFps
-                << " s of game time\n";
+                << ", misses " << misses_ << ", coins " << coins << " (shop gifts " << giftCoins_
+                << ") after " << frames_ / kFps << " s of game time\n";
         if (!AllPlayed()) {
             report_ << "autoplay: stopped before the end of the " << SeriesName(Next())
                     << " levels: " << (stuck_.empty() ? "out of time" : stuck_) << "\n";
@@ -291,8 +293,11 @@ class Player {
                 << " complete\n";
     }
 
-    // On the home screen: the tab and the card of the series to play, as a person taps them.
+    // On the home screen: the shop's free gift while one waits, then the tab and the card of the
+    // series to play, as a person taps them.
     void FromHome(eng::Engine& engine) {
+        if (engine.Settings().GetInt(trove::DotSystemKeys::FreeGiftClaimed, 0) == 0 && giftTries_ < 3)
+            return TakeFreeGift(engine);
         switch (Next()) {
             case Series::Regular:
             case Series::Word: {
@@ -344,6 +349,33 @@ class Player {
         }
     }
 
+    // The store tab, then the gift's slot; the report says what it held.
+    void TakeFreeGift(eng::Engine& engine) {
+        if (!ActiveObject(engine, "StorePanel")) {
+            TapUi("shopButton");
+            return Wait(kFps);
+        }
+        ++giftTries_;
+        trove::Shop_Manager* shop = trove::Shop_Manager::instance;
+        const trove::RewardData* offer = nullptr;
+        if (shop && !shop->Order.empty() && shop->Order[0] >= 0 &&
+            static_cast<size_t>(shop->Order[0]) < shop->_rewardData.size())
+            offer = &shop->_rewardData[static_cast<size_t>(shop->Order[0])];
+        const int coinsBefore = engine.Settings().GetInt("Coins", 0);
+        TapUi("ShopSlot0/ShopButton");
+        Wait(kFps * 2);
+        if (engine.Settings().GetInt(trove::DotSystemKeys::FreeGiftClaimed, 0) == 0 || !offer) {
+            report_ << "autoplay: the shop's free gift could not be taken\n";
+            return;
+        }
+        const trove::Reward& gift = *offer->Rewards_for_1st_slot;
+        const int coins = engine.Settings().GetInt("Coins", 0) - coinsBefore;
+        giftCoins_ += coins;
+        report_ << "autoplay: took the shop's free gift, " << gift.rewardName << " x" << gift.quantity
+                << " (coins +" << coins << ")\n";
+        runtime_.NoteScreen("store");
+    }
+
     // A picture of each list the first time the run stands before it.
     void NoteOnce(const std::string& screen) {
         if (std::find(noted_.begin(), noted_.end(), screen) != noted_.end()) return;
@@ -384,6 +416,8 @@ class Player {
     int specialTimeouts_ = 0, hardTimeouts_ = 0;
     int finds_ = 0;
     int misses_ = 0;
+    int giftTries_ = 0;
+    int giftCoins_ = 0;
     bool zoomed_ = false;
     bool closeUp_ = true;
     int unreachable_ = 0;

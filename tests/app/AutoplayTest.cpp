@@ -27,12 +27,18 @@ TEST(Autoplay, PlaysAFreshInstallThroughTheMapAndOneLevelOfEveryOtherSeries) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << out;
     EXPECT_NE(out.find("levels completed 9 (regular 6, word 1, special 1, hard 1)"), std::string::npos)
         << out;
-    // Every find pays one coin, and a fresh install starts with none.
+    // The first visit home takes the shop's free gift.
+    EXPECT_NE(out.find("autoplay: took the shop's free gift, "), std::string::npos) << out;
+    // Every find pays one coin, and a fresh install starts with none; the gift may add some.
     const auto finds = out.find("finds ");
-    const auto coins = out.find("coins ");
+    const auto coins = out.find(", coins ");
+    const auto gifts = out.find("shop gifts ");
     ASSERT_NE(finds, std::string::npos) << out;
     ASSERT_NE(coins, std::string::npos) << out;
-    EXPECT_EQ(std::stoi(out.substr(finds + 6)), std::stoi(out.substr(coins + 6))) << out;
+    ASSERT_NE(gifts, std::string::npos) << out;
+    EXPECT_EQ(std::stoi(out.substr(finds + 6)) + std::stoi(out.substr(gifts + 11)),
+              std::stoi(out.substr(coins + 8)))
+        << out;
 }
 
 }  // namespace
