@@ -58,9 +58,15 @@ TEST_F(FirstLaunchTest, FreshStoreEndsInTheFirstLevelWithTheFirstRunDefaults) {
 
     // The missions' first day starts and its four missions are drawn at once; what they drew is
     // random, so those keys are checked for their shape and the rest exactly.
+    // The shop's first day rolls its offers: which ones, and how many units, are the dice's.
     KeyValues missions, rest;
+    int rolled = 0;
     for (const auto& kv : Saved()) {
         const std::string& k = kv.first;
+        if (k.starts_with("Order") || k.starts_with("ShopQuantity")) {
+            ++rolled;
+            continue;
+        }
         const bool mission = k.ends_with("RandomizedNum") || k.ends_with("quantityToGiven") ||
                              k.ends_with("CurrentQuantity") || k.ends_with("isCompleted") ||
                              (k.ends_with("Claimed") && k != "TotalClaimed") || k == "TotalCompleted" ||
@@ -80,21 +86,31 @@ TEST_F(FirstLaunchTest, FreshStoreEndsInTheFirstLevelWithTheFirstRunDefaults) {
         }
     }
     EXPECT_EQ(rows, 4);
+    EXPECT_EQ(rolled, 8) << "an offer and a count for each of the four slots";
     EXPECT_EQ(rest,
               (KeyValues{// Today's missions are drawn.
                          {"CanInitializeData", "1"},
+                         // The shop's roll exists, nothing of it taken.
+                         {"CanInitializeDatafor_Shop_Manager", "1"},
                          // The challenge managers open their first level of each list.
                          {"Ch_Hard_MaxPlayed", "1"},
                          {"Ch_Sp_MaxPlayed", "1"},
+                         {"Claimed0", "0"},
+                         {"Claimed1", "0"},
+                         {"Claimed2", "0"},
+                         {"Claimed3", "0"},
                          {"Coins", "0"},
                          // The power-up bar: the chest tutorial has not run, no timer power-ups yet.
                          {"CompassTutorialPlayed", "0"},
                          {"DateChecked", "0"},
+                         {"DateCheckedfor_Shop_Manager", "0"},
                          {"DayIsStarted0", "0"},
+                         {"DayIsStartedfor_Shop_Manager0", "0"},
                          {"FT", "1"},
                          {"FirstAppOpen", "0"},
                          {"GameVersion1", "1"},
                          {"LastCheckedDate", "2026-01-01 00:00:00"},
+                         {"LastCheckedDatefor_Shop_Manager", "2026-01-01 00:00:00"},
                          {"Level", "0"},
                          // Frozen by the regular level manager as it starts the first level of the order.
                          {"LevelOrderPrefs", "CityBeach,CityPark,MiceWorld,Island,CutiePie,Room"},

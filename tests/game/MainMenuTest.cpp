@@ -349,6 +349,7 @@ struct DotCase {
     std::vector<std::pair<std::string, int>> saved;
     eng::Handle<eng::GameObject> trove::DotSystem::*dot;
     bool shown;
+    std::vector<std::pair<std::string, std::string>> savedText{};
 };
 
 class DotLooks : public MainMenuTest, public ::testing::WithParamInterface<DotCase> {};
@@ -357,6 +358,7 @@ TEST_P(DotLooks, FollowTheSavedStateTheyReadAtStart) {
     for (const auto& [key, value] : GetParam().saved) store.SetInt(key, value);
     // The day of the test clock's start was already seen, so no new day clears the missions.
     store.SetString("LastCheckedDate", "2026-01-01 00:00:00");
+    for (const auto& [key, value] : GetParam().savedText) store.SetString(key, value);
     Launch();
     EXPECT_EQ(Lit(Dots().*GetParam().dot), GetParam().shown);
 }
@@ -379,8 +381,17 @@ INSTANTIATE_TEST_SUITE_P(
                               &trove::DotSystem::Dotfor_DailyTask,
                               false},
                       DotCase{"FreeGiftWaiting", {}, &trove::DotSystem::Dotfor_ShopManager, true},
-                      DotCase{
-                          "FreeGiftClaimed", {{"Claimed0", 1}}, &trove::DotSystem::Dotfor_ShopManager, false},
+                      // Taken today: a gift taken on an earlier day is back with the new day's roll.
+                      DotCase{"FreeGiftClaimed",
+                              {{"Claimed0", 1}, {"CanInitializeDatafor_Shop_Manager", 1}},
+                              &trove::DotSystem::Dotfor_ShopManager,
+                              false,
+                              {{"LastCheckedDatefor_Shop_Manager", "2026-01-01 00:00:00"}}},
+                      DotCase{"FreeGiftOfAnEarlierDay",
+                              {{"Claimed0", 1}, {"CanInitializeDatafor_Shop_Manager", 1}},
+                              &trove::DotSystem::Dotfor_ShopManager,
+                              true,
+                              {{"LastCheckedDatefor_Shop_Manager", "2025-12-31 00:00:00"}}},
                       DotCase{"SpecialSeen",
                               {{"Level0Completed", 1}, {"istTimeOpened", 1}},
                               &trove::DotSystem::Dotfor_ChalangeModes,
