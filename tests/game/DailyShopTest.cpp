@@ -11,7 +11,7 @@
 #include "game/economy/Date_Counter_for_Shop_Manager.h"
 #include "game/economy/RewardCatalog.h"
 #include "game/economy/RewardData.h"
-#include "game/economy/Shop_Manager.h"
+#include "game/modes/Shop_Manager.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/UIManagerTrove.h"
 

@@ -11,16 +11,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "game/economy/CoinsAnimationForStore.h"
 #include "game/economy/Date_Counter_for_Shop_Manager.h"
 #include "game/economy/RewardCatalog.h"
 #include "game/economy/RewardData.h"
-#include "game/economy/Shop_Manager.h"
+#include "game/modes/Shop_Manager.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/scenes/HomeParts.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/UiStyles.h"
+#include "game/shell/CoinsAnimationForStore.h"
 #include "game/shell/widgets/ImageMoveTowardTargetScript.h"
 
 #include <string>

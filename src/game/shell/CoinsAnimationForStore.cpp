@@ -1,4 +1,4 @@
-#include "game/economy/CoinsAnimationForStore.h"
+#include "game/shell/CoinsAnimationForStore.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"

@@ -1,4 +1,4 @@
-#include "game/economy/Shop_Manager.h"
+#include "game/modes/Shop_Manager.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -11,10 +11,10 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/SavedKeys.h"
-#include "game/economy/CoinsAnimationForStore.h"
-#include "game/modes/DotSystem.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/UIManagerTrove.h"
+#include "game/shell/CoinsAnimationForStore.h"
+#include "game/shell/DotSystem.h"
 
 #include <fmt/format.h>
 
