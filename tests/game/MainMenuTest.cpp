@@ -11,8 +11,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/core/SavedKeys.h"
 #include "game/flow/LevelManager.h"
 #include "game/modes/EventsUIManager.h"
+#include "game/modes/Shop_Manager.h"
 #include "game/modes/mainMenuScript.h"
 #include "game/modes/storeScript.h"
 #include "game/play/LevelManagerTrove.h"
@@ -219,6 +221,28 @@ TEST_F(MainMenuTest, StoreShowsTheCoinBalanceAndFollowsItAndCloses) {
     EXPECT_EQ(shop.coinsText.Resolve()->GetText(), "310");
     shop.closeStore();
     EXPECT_FALSE(shop.GetGameObject().ActiveSelf());
+}
+
+TEST_F(MainMenuTest, AShopReRollVideoThatPaysOutCountsForTheWatchVideosMission) {
+    // Today's missions, already drawn: the watch-videos mission (pool row 3) first.
+    store.SetString("LastCheckedDate", "2026-01-01 00:00:00");
+    store.SetInt("CanInitializeData", 1);
+    const int rows[] = {3, 0, 1, 2};
+    for (int i = 0; i < 4; ++i) store.SetInt(std::to_string(i) + "RandomizedNum", rows[i]);
+    for (const char* kind : {"WatchAds", "Compass", "Magnifier", "CollectThings"})
+        store.SetInt(trove::MissionKeysFor(kind).quantityToGiven, 3);
+    trove::LevelManagerTrove::adsLayer.showRewarded = [](const std::string&, std::function<void()> paid) {
+        paid();
+    };
+    Launch();
+    Menu().openStore();
+    run->Frames(1);
+    trove::Shop_Manager* shop =
+        run->engine->Scenes().ActiveScene()->FindObjectOfType<trove::Shop_Manager>(true);
+    ASSERT_NE(shop, nullptr);
+    shop->WatchAdtoResetShop();
+    run->Frames(1);
+    EXPECT_EQ(store.GetInt(trove::MissionKeysFor("WatchAds").CurrentQuantity, -1), 1);
 }
 
 // The content's top edge against its scroll view's, canvas units (0: the top of the list shows).

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/economy/DailyRewardManager.h"
 #include "game/economy/Date_Counter_for_Shop_Manager.h"
 #include "game/economy/RewardCatalog.h"
 #include "game/economy/RewardData.h"
@@ -238,6 +239,10 @@ float BuildDailyShop(eng::Scene& scene, eng::GameObject& storePanel, eng::GameOb
                  {.size = 36, .color = Color::Hex(0xeafff0)})
         .shrinkToFit = true;
     reroll.onClick.Add(uikit::Calls(eng::Handle<Shop_Manager>(&shop), &Shop_Manager::WatchAdtoResetShop));
+    // A re-roll video that paid out counts for the day's watch-videos mission.
+    shop.RewardedVideoWatched.Add([] {
+        if (DailyRewardManager* missions = DailyRewardManager::Live()) missions->Watch_RewardedAds();
+    });
 
     shop._rewardData = std::move(data.offers);
 
