@@ -1,6 +1,7 @@
 #include "app/Runtime.h"
 
 #include "app/GameWiring.h"
+#include "app/RemoteConfigWiring.h"
 #include "backend/headless/HeadlessRenderer.h"
 #include "backend/headless/NullAudioDevice.h"
 #include "backend/sdl/SdlFonts.h"
@@ -10,6 +11,8 @@
 #include "engine/platform/ScriptablePlatform.h"
 #include "engine/prefs/SqliteSettingsStore.h"
 #include "engine/res/Resources.h"
+#include "game/ads/FirebaseManager.h"
+#include "services/HttpRemoteConfig.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -128,6 +131,10 @@ bool Runtime::Launch(std::string& error) {
     s.assetsDir = options_.assetsDir;
     s.seed = options_.seed;
     engine_ = std::make_unique<eng::Engine>(s);
+    // A launch starts the remote configuration afresh; the cache in the data folder carries over.
+    trove::FirebaseManager::Restart();
+    remoteConfig_ = MakeRemoteConfig(*engine_, options_.dataDir);
+    svc::InstallRemoteConfig(remoteConfig_.get());
     StartGame(*engine_);
     return true;
 }
@@ -136,6 +143,10 @@ void Runtime::Stop() {
     if (engine_) {
         engine_->Shutdown();
         engine_.reset();
+    }
+    if (remoteConfig_) {
+        svc::InstallRemoteConfig(nullptr);
+        remoteConfig_.reset();
     }
     if (store_) {
         store_->Save();

@@ -19,6 +19,10 @@ namespace backend {
 class HeadlessRenderer;
 }
 
+namespace svc {
+class HttpRemoteConfig;
+}
+
 namespace app {
 
 struct RuntimeOptions {
@@ -68,6 +72,8 @@ class Runtime final : public ScenarioHost {
     std::unique_ptr<eng::AudioDevice> audio_;
     std::unique_ptr<eng::SqliteSettingsStore> store_;
     std::unique_ptr<eng::Engine> engine_;
+    // Built after the engine (it reads its address through it), gone after the engine's shutdown.
+    std::unique_ptr<svc::HttpRemoteConfig> remoteConfig_;
     std::unique_ptr<backend::HeadlessRenderer> renderer_;
     int screenshotCount_ = 0;
     // The data folder's lock file, held for the life of the runtime; negative when none is held.

@@ -7,6 +7,7 @@
 #include "engine/res/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
 #include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/modes/Ch_Button.h"
@@ -128,7 +129,7 @@ class ChallengeTest : public FirstLaunchTest {
         store.SetInt("TutorialPlayed", 1);
         store.SetInt("CompassTutorialPlayed", 1);
         store.SetInt("Level0Completed", 1);
-        LevelManagerTrove::Time1ForAds = INT64_MIN;
+        FirebaseManager::Time1ForAds = INT64_MIN;
         run = std::make_unique<GameRun>(store, TROVE_ASSETS, version);
         run->Launch(kGamePlayScene);
         Frames(2);

@@ -6,6 +6,7 @@
 #include "FirstLaunchTestUtil.h"
 
 #include "engine/res/Resources.h"
+#include "game/ads/FirebaseManager.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -30,7 +31,7 @@ class LevelRunTest : public FirstLaunchTest {
         store.SetInt("CompassTutorialPlayed", 1);
         if (!store.HasKey("Level")) store.SetInt("Level", 0);
         // The in-level ad pause is kept per process; each test is a fresh one.
-        trove::LevelManagerTrove::Time1ForAds = INT64_MIN;
+        trove::FirebaseManager::Time1ForAds = INT64_MIN;
         run = std::make_unique<GameRun>(store);
         run->platform.SetNetwork(network_);
         run->Launch(trove::kGamePlayScene);

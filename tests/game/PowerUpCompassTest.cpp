@@ -9,6 +9,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/TouchCamera.h"
 #include "engine/world/WorldSystem.h"
+#include "game/ads/FirebaseManager.h"
 #include "game/core/GameData.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/play/RewardedOfferPanel.h"
@@ -359,7 +360,7 @@ TEST_P(RewardedPowerUp, APaidVideoAddsOneSavedAtOnceAndMarksTheAdTimerInRegularL
         placements.push_back(placement);
         paid();
     };
-    trove::LevelManagerTrove::Time1ForAds = 5;
+    trove::FirebaseManager::Time1ForAds = 5;
     run->platform.SetUtc(run->platform.NowUtc() + 100);
     trove::RewardedOfferPanel* offer = Compass().RewOffScript.Resolve();
     ASSERT_NE(offer, nullptr);
@@ -377,9 +378,9 @@ TEST_P(RewardedPowerUp, APaidVideoAddsOneSavedAtOnceAndMarksTheAdTimerInRegularL
     EXPECT_FALSE(Active(kHud + button + "/PlusBadge"));
     EXPECT_EQ(Text(kHud + button + "/CountBadge/Count"), "1");
     if (c.marksAdTimer)
-        EXPECT_EQ(trove::LevelManagerTrove::Time1ForAds, run->platform.NowUtc());
+        EXPECT_EQ(trove::FirebaseManager::Time1ForAds, run->platform.NowUtc());
     else
-        EXPECT_EQ(trove::LevelManagerTrove::Time1ForAds, 5);
+        EXPECT_EQ(trove::FirebaseManager::Time1ForAds, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RewardedPowerUp,

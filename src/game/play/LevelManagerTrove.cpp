@@ -652,17 +652,11 @@ eng::GameObject* LevelManagerTrove::ObjForHint() {
 }
 
 bool LevelManagerTrove::isDealayCompleteForAds() {
-    const int64_t now = GetEngine().GetPlatform().NowUtc();
-    const auto limit = static_cast<int32_t>(FirebaseManager::getRemoteLong("SDK_adTimerInter", 0));
-    if (Time1ForAds == INT64_MIN || now - Time1ForAds > limit) {
-        Time1ForAds = now;
-        return true;
-    }
-    return false;
+    return FirebaseManager::isDealayCompleteForAds(GetEngine().GetPlatform().NowUtc());
 }
 
 void LevelManagerTrove::setTime1ForAds() {
-    Time1ForAds = GetEngine().GetPlatform().NowUtc();
+    FirebaseManager::setTime1ForAds(GetEngine().GetPlatform().NowUtc());
 }
 
 void LevelManagerTrove::checkAppericite() {

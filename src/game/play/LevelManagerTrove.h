@@ -87,8 +87,6 @@ class LevelManagerTrove final : public eng::Component {
     eng::Handle<eng::GameObject> MagnifObj;  // the magnifier's target, when it circles one
 
     static inline AdsLayerHooks adsLayer;
-    // When the in-level ad pause was last marked (UTC seconds); the first check of a run passes.
-    static inline int64_t Time1ForAds = INT64_MIN;
 
     // Takes over a freshly placed level: its keys, then SetupLevel a second later.
     void LevelStart(AreaHolder& holderLocal);

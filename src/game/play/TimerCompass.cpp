@@ -14,6 +14,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/TouchCamera.h"
 #include "engine/world/WorldSystem.h"
+#include "game/ads/FirebaseManager.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/economy/DailyRewardManager.h"
 #include "game/play/Env_ObjectToFind.h"
@@ -277,10 +278,7 @@ namespace {
 // After a paid-out video the in-level ad delay starts again, in regular levels only.
 void MarkAdTimer(eng::Engine& engine) {
     if (play::CurrentMode() != GameMode::Regular) return;
-    if (LevelManagerTrove* run = LevelManagerTrove::instance)
-        run->setTime1ForAds();
-    else
-        LevelManagerTrove::Time1ForAds = engine.GetPlatform().NowUtc();
+    FirebaseManager::setTime1ForAds(engine.GetPlatform().NowUtc());
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/MyLoading.h"
+#include "game/shell/SetFirebaseDefaults.h"
 #include "game/shell/Splash.h"
 
 #include <array>
@@ -184,6 +185,7 @@ void BuildSplashScene(eng::Scene& scene, std::vector<eng::LoadStep>&) {
     eng::GameObject& root = scene.CreateObject("Splash");
     Splash& splash = root.AddComponent<Splash>();
     MyLoading& myLoading = root.AddComponent<MyLoading>();
+    root.AddComponent<SetFirebaseDefaults>();
     splash.privacyPolicyUrl = config.privacyPolicyUrl;
     splash.termsUrl = config.termsUrl;
 
