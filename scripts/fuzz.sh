@@ -20,6 +20,7 @@ TARGETS=(
   config_rewards_fuzz
   config_ads_fuzz
   countdown_record_fuzz
+  remote_document_fuzz
 )
 
 seconds="${1:-20}"
