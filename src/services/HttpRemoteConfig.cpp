@@ -279,10 +279,11 @@ void HttpRemoteConfig::RunFetch(int64_t fetchTime) {
         } else {
             for (const std::string& w : parsed.warnings) eng::LogWarn("Remote config: {}", w);
             result = {FetchStatus::Fetched, {}};
+            std::string text = WriteRemoteDocument(parsed.values);
             std::lock_guard lock(mutex_);
             cache_.hasFetched = true;
             cache_.fetchTime = fetchTime;
-            cache_.fetchedText = WriteRemoteDocument(parsed.values);
+            cache_.fetchedText = std::move(text);
             cache_.fetched = std::move(parsed.values);
             cache_.pending = true;
             snapshot = cache_;
