@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/prefs/SettingsStore.h"
+#include "engine/res/Resources.h"
 #include "game/ads/FirebaseHandOffs.h"
 #include "game/ads/FirebaseManager.h"
 #include "game/ads/KarvexLog.h"
@@ -101,6 +102,8 @@ class Launch {
             o.AddComponent<SetFirebaseDefaults>();
         });
         facade = scene.FindObjectOfType<RecordingHandOffs>();
+        // As the facade does when it starts: the built-in ads configuration is current.
+        PlaceholderReader::Instance().getfromFile(rig->GetResources(), facade->settings);
         rig.Frames(1);  // the game's hooks register on the first frame
     }
     ~Launch() {
