@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-gfx-dev
   fonts-noto-color-emoji fonts-dejavu-core
   nlohmann-json3-dev libglm-dev libcli11-dev libspdlog-dev libsqlite3-dev
-  libcurl4-openssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libcpp-httplib-dev ca-certificates
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb libxtst-dev
   clang-14 libclang-rt-14-dev
