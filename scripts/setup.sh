@@ -8,6 +8,7 @@ PACKAGES=(
   fonts-noto-color-emoji fonts-dejavu-core
   nlohmann-json3-dev libglm-dev libcli11-dev libspdlog-dev libsqlite3-dev
   libcurl4-openssl-dev libcpp-httplib-dev ca-certificates
+  libnotify-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb libxtst-dev
   clang-14 libclang-rt-14-dev

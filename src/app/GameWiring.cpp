@@ -1,12 +1,15 @@
 #include "app/GameWiring.h"
 
+#include "ads/KarvexServices.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameState.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/prefs/SettingsStore.h"
+#include "play/LevelManagerTrove.h"
 #include "scenes/Scenes.h"
+#include "shell/DailyNotification.h"
 
 namespace app {
 
@@ -15,6 +18,12 @@ std::string GameVersionString() {
 }
 
 void StartGame(eng::Engine& engine) {
+    // Every launch is a new process as far as the game knows, relaunches of the driver included.
+    trove::DailyNotification::isOnceDone = false;
+    // The level-complete dialog's way home asks the ads layer's rating gate.
+    trove::LevelManagerTrove::adsLayer.showRateUs = [](int level) {
+        if (trove::KarvexServices* kx = trove::KarvexServices::instance) (void)kx->ShowRateUsDialog(level);
+    };
     trove::RegisterScenes(engine.Scenes());
     engine.Scenes().LoadNow(trove::kSplashScene);
 }

@@ -135,11 +135,17 @@ bool Runtime::Launch(std::string& error) {
     trove::FirebaseManager::Restart();
     remoteConfig_ = MakeRemoteConfig(*engine_, options_.dataDir);
     svc::InstallRemoteConfig(remoteConfig_.get());
+    stores_ = std::make_unique<StoreStandIns>(*engine_, updateOutcome_, [this] {
+        // The installed version has nothing newer to offer, in this run or the next.
+        updateOutcome_ = svc::UpdateOutcome::None;
+        restartRequested_ = true;
+    });
     StartGame(*engine_);
     return true;
 }
 
 void Runtime::Stop() {
+    stores_.reset();
     if (engine_) {
         engine_->Shutdown();
         engine_.reset();
@@ -155,11 +161,16 @@ void Runtime::Stop() {
 }
 
 void Runtime::Step() {
+    if (options_.headless && TakeRestartRequest()) {
+        std::string error;
+        if (!Relaunch(error)) eng::LogError("Restart after the update failed: {}", error);
+    }
     if (scriptable_ && scriptable_->FollowsFrames()) scriptable_->AdvanceBy(kFixedStep);
     // Files finish loading within the frame that asked for them, so a script sees the same frames
     // whatever the machine's speed.
     engine_->GetResources().WaitForWorker();
     engine_->Frame(kFixedStep);
+    if (scriptable_) scriptable_->DeliverDueNotifications();
 }
 
 bool Runtime::Relaunch(std::string& error) {
@@ -210,6 +221,12 @@ void Runtime::AdvanceClock(double seconds) {
 
 nlohmann::json Runtime::State() {
     return GameState(*engine_);
+}
+
+bool Runtime::SetUpdateOutcome(svc::UpdateOutcome outcome) {
+    updateOutcome_ = outcome;
+    if (stores_) stores_->Update().SetOutcome(outcome);
+    return true;
 }
 
 bool Runtime::QuitRequested() {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/ScenarioHost.h"
+#include "app/StoreStandIns.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/platform/Platform.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace eng {
 class Engine;
@@ -53,6 +55,11 @@ class Runtime final : public ScenarioHost {
     void AdvanceClock(double seconds) override;
     nlohmann::json State() override;
     bool QuitRequested() override;
+    bool SetUpdateOutcome(svc::UpdateOutcome outcome) override;
+    eng::ScriptablePlatform* Scriptable() override { return scriptable_; }
+    // True once, after an installed update asked for the app to restart. Headless runs restart at
+    // the next step by themselves; the window app ends.
+    [[nodiscard]] bool TakeRestartRequest() { return std::exchange(restartRequested_, false); }
 
     [[nodiscard]] eng::Platform& GetPlatform() { return *platform_; }
     [[nodiscard]] eng::FontService* Fonts() { return fonts_.get(); }
@@ -74,6 +81,9 @@ class Runtime final : public ScenarioHost {
     std::unique_ptr<eng::Engine> engine_;
     // Built after the engine (it reads its address through it), gone after the engine's shutdown.
     std::unique_ptr<svc::HttpRemoteConfig> remoteConfig_;
+    std::unique_ptr<StoreStandIns> stores_;
+    std::optional<svc::UpdateOutcome> updateOutcome_;
+    bool restartRequested_ = false;
     std::unique_ptr<backend::HeadlessRenderer> renderer_;
     int screenshotCount_ = 0;
     // The data folder's lock file, held for the life of the runtime; negative when none is held.

@@ -108,6 +108,7 @@ std::vector<Candidate> Candidates(eng::Engine& engine, const std::string& query,
 ScenarioDriver::ScenarioDriver(ScenarioHost& host) : host_(host) {
     RegisterBaseCommands(*this);
     RegisterGameCommands(*this);
+    RegisterServiceCommands(*this);
     commands_.Add("help", "help", "list every command with its usage", [this](const CommandLine& c) {
         if (c.Count() != 0) return c.UsageError();
         return CommandOk(interactive_ ? commands_.HelpJson().dump() : commands_.HelpText());

@@ -75,6 +75,8 @@ class ScenarioDriver {
 void RegisterBaseCommands(ScenarioDriver& driver);
 // Adds the game's own commands (GameCommands.cpp): the missions tab, a level's end.
 void RegisterGameCommands(ScenarioDriver& driver);
+// The store stand-ins and the device's notifications: app-update, expect-notification.
+void RegisterServiceCommands(ScenarioDriver& driver);
 
 // Splits a command line into words; "double quotes" keep spaces. `rest` gets the text after the
 // command word, trimmed.

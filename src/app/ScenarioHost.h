@@ -7,6 +7,11 @@
 
 namespace eng {
 class Engine;
+class ScriptablePlatform;
+}  // namespace eng
+
+namespace svc {
+enum class UpdateOutcome;
 }
 
 namespace app {
@@ -28,6 +33,11 @@ class ScenarioHost {
     // "gamestate", "gamemode", "level", "timescale".
     [[nodiscard]] virtual nlohmann::json State() = 0;
     [[nodiscard]] virtual bool QuitRequested() = 0;
+    // What the store's update sandbox answers from the next check on (this launch and later
+    // ones). False when the host has no sandbox.
+    virtual bool SetUpdateOutcome(svc::UpdateOutcome) { return false; }
+    // The scriptable platform, when the host runs on one.
+    [[nodiscard]] virtual eng::ScriptablePlatform* Scriptable() { return nullptr; }
 };
 
 // The fixed step of the headless runtime.

@@ -1,6 +1,9 @@
 #include "engine/platform/DesktopPlatform.h"
 
 #include "engine/Log.h"
+#include "engine/platform/RouteTable.h"
+
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,6 +14,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 extern char** environ;
 
@@ -104,14 +109,71 @@ bool DesktopPlatform::RequestNotificationPermission() {
     return true;
 }
 
+Reachability DesktopPlatform::InternetReachability() const {
+    if (forced_) return *forced_;
+    const auto now = std::chrono::steady_clock::now();
+    if (!routesReadAt_ || now - *routesReadAt_ >= std::chrono::seconds(1)) {
+        routes_ = SystemHasNetworkRoute() ? Reachability::ViaLocalNetwork : Reachability::NotReachable;
+        routesReadAt_ = now;
+    }
+    return routes_;
+}
+
 void DesktopPlatform::ScheduleNotification(const LocalNotification& n) {
+    schedule_.Schedule(n, NowUtc());
+    SaveSchedule();
     LogInfo("Notifications: scheduled '{}' on channel '{}' at {}{}", n.title, n.channel,
             FormatIso8601(n.fireAtUtc),
             n.repeatSeconds > 0 ? fmt::format(", every {} s", n.repeatSeconds) : std::string());
 }
 
 void DesktopPlatform::CancelAllNotifications() {
+    schedule_.CancelAll();
+    SaveSchedule();
     LogInfo("Notifications: all cancelled");
+}
+
+void DesktopPlatform::SetScheduleFile(std::string path) {
+    scheduleFile_ = std::move(path);
+    std::ifstream f(scheduleFile_);
+    if (!f) return;
+    const nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+    if (j.is_discarded()) {
+        LogWarn("Notifications: {} does not read; the schedule starts empty", scheduleFile_);
+        return;
+    }
+    schedule_.FromJson(j);
+}
+
+void DesktopPlatform::SaveSchedule() const {
+    if (scheduleFile_.empty()) return;
+    // Written beside and renamed over, so a crash leaves the old schedule or the new one.
+    const std::string temp = scheduleFile_ + ".tmp";
+    {
+        std::ofstream f(temp, std::ios::trunc);
+        f << schedule_.ToJson().dump();
+        if (!f) {
+            LogWarn("Notifications: cannot write {}; the schedule is kept for this run only", temp);
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, scheduleFile_, ec);
+    if (ec) LogWarn("Notifications: cannot replace {}: {}", scheduleFile_, ec.message());
+}
+
+void DesktopPlatform::DeliverDueNotifications() {
+    const int64_t now = NowUtc();
+    // Once a second is plenty for a reminder counted in hours.
+    if (now == nextDueCheck_ || schedule_.Empty()) return;
+    nextDueCheck_ = now;
+    const std::vector<LocalNotification> due = schedule_.TakeDue(now);
+    if (due.empty()) return;
+    SaveSchedule();
+    for (const LocalNotification& n : due) {
+        LogInfo("Notifications: due '{}': {}", n.title, n.text);
+        if (notifier_) notifier_(n);
+    }
 }
 
 int64_t DesktopPlatform::NowUtc() const {

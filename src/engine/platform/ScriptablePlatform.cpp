@@ -78,21 +78,35 @@ bool ScriptablePlatform::RequestNotificationPermission() {
     return permission_;
 }
 
+std::vector<LocalNotification> ScriptablePlatform::Notifications() const {
+    std::vector<LocalNotification> out;
+    for (const auto& e : schedule_.Entries()) out.push_back(e.notification);
+    return out;
+}
+
+void ScriptablePlatform::DeliverDueNotifications() {
+    for (LocalNotification& n : schedule_.TakeDue(utc_)) {
+        LogInfo("Notifications: shown '{}': {}", n.title, n.text);
+        delivered_.push_back(std::move(n));
+    }
+}
+
 void ScriptablePlatform::ScheduleNotification(const LocalNotification& n) {
-    notifications_.push_back(n);
+    schedule_.Schedule(n, utc_);
     LogInfo("Notifications: scheduled '{}' on channel '{}' at {}", n.title, n.channel,
             FormatIso8601(n.fireAtUtc));
 }
 
 void ScriptablePlatform::CancelAllNotifications() {
-    notifications_.clear();
+    schedule_.CancelAll();
 }
 
 void ScriptablePlatform::ClearRecords() {
     urls_.clear();
     toasts_.clear();
     haptics_.clear();
-    notifications_.clear();
+    schedule_.CancelAll();
+    delivered_.clear();
     permissionRequests_ = 0;
 }
 

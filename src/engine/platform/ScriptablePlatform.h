@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/NotificationSchedule.h"
 #include "engine/platform/Platform.h"
 
 #include <optional>
@@ -52,8 +53,13 @@ class ScriptablePlatform final : public Platform {
     [[nodiscard]] const std::vector<std::string>& OpenedUrls() const { return urls_; }
     [[nodiscard]] const std::vector<std::string>& Toasts() const { return toasts_; }
     [[nodiscard]] const std::vector<Haptic>& Haptics() const { return haptics_; }
-    // Notifications scheduled and not cancelled, in order.
-    [[nodiscard]] const std::vector<LocalNotification>& Notifications() const { return notifications_; }
+    // Notifications scheduled and not cancelled, in order (with the next time of each).
+    [[nodiscard]] std::vector<LocalNotification> Notifications() const;
+    // Notifications that came due on the clock, in the order they were shown. They stay on record
+    // across CancelAllNotifications, as a shown notification stays in the tray.
+    [[nodiscard]] const std::vector<LocalNotification>& DeliveredNotifications() const { return delivered_; }
+    // Shows what is due at the clock's time; the app calls it every frame.
+    void DeliverDueNotifications();
     [[nodiscard]] int PermissionRequests() const { return permissionRequests_; }
     void ClearRecords();
 
@@ -103,7 +109,8 @@ class ScriptablePlatform final : public Platform {
     std::vector<std::string> urls_;
     std::vector<std::string> toasts_;
     std::vector<Haptic> haptics_;
-    std::vector<LocalNotification> notifications_;
+    NotificationSchedule schedule_;
+    std::vector<LocalNotification> delivered_;
     int permissionRequests_ = 0;
 };
 

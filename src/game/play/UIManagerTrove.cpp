@@ -16,6 +16,7 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/world/SpriteRenderer.h"
 #include "game/ads/FirebaseManager.h"
+#include "game/ads/KarvexServices.h"
 #include "game/core/GameManager.h"
 #include "game/core/GamePlayerPrefKeys.h"
 #include "game/economy/DailyRewardManager.h"
@@ -378,7 +379,9 @@ void UIManagerTrove::NoInternetPanelBackBtton() {
     eng::GameObject* home = HomeBtnInGP.Resolve();
     if (eng::ui::Button* button = home ? home->GetComponent<eng::ui::Button>() : nullptr)
         button->onClick.Invoke();
-    // NOTE: the ads layer's own no-internet dialog is hidden here too; that dialog is not in the game.
+    // The ads layer's dialog goes too, and with it the slowed clock: hiding the dialog alone would
+    // leave the game at a tenth of its speed with nothing on screen to say why.
+    if (KarvexServices* kx = KarvexServices::instance) kx->disableNoInternetDialog();
 }
 
 }  // namespace trove

@@ -21,6 +21,7 @@
 #include "game/scenes/HomeScreen.h"
 #include "game/scenes/LevelHud.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/ServiceDialogs.h"
 #include "game/scenes/SettingsPanel.h"
 #include "game/scenes/TutorialHud.h"
 #include "game/scenes/UiKit.h"
@@ -97,6 +98,7 @@ void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
         &scene.CreateObject("SimpleLevels_LevelManager").AddComponent<SimpleLevels_LevelManager>();
 
     WireMissionsAndChests(scene, game, days);
+    BuildDailyNotification(scene, game);
 }
 
 }  // namespace trove

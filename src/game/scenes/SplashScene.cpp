@@ -12,6 +12,7 @@
 #include "game/scenes/Palette.h"
 #include "game/scenes/SaveProblemNoticeUi.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/ServiceDialogs.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/MyLoading.h"
 #include "game/shell/SetFirebaseDefaults.h"
@@ -181,6 +182,7 @@ eng::GameObject& BuildConsentPanel(eng::Scene& scene, eng::GameObject& canvas, c
 
 void BuildSplashScene(eng::Scene& scene, std::vector<eng::LoadStep>&) {
     const AppConfig config = LoadAppConfig(scene.GetEngine());
+    BuildKarvexServices(scene);
 
     eng::GameObject& root = scene.CreateObject("Splash");
     Splash& splash = root.AddComponent<Splash>();
