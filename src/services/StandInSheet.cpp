@@ -18,6 +18,7 @@ namespace {
 
 // Above every canvas of the game, the ads' own overlay included.
 constexpr int kSheetOrder = 5000;
+constexpr double kRiseSeconds = 0.25;
 constexpr eng::Color kInk = eng::Color::Hex(0x202124);
 constexpr eng::Color kInkSoft = eng::Color::Hex(0x5f6368);
 constexpr eng::Color kStoreGreen = eng::Color::Hex(0x01875f);
@@ -55,7 +56,7 @@ eng::ui::Image& RoundedPanel(eng::Scene& scene, eng::GameObject& o, const eng::P
 
 StandInSheet::StandInSheet(eng::Engine& engine, std::string name, std::string title, std::string text,
                            std::vector<Action> actions, bool withStars)
-    : engine_(engine), name_(std::move(name)) {
+    : engine_(engine), name_(std::move(name)), shownAt_(engine.GetTime().RealTime()) {
     eng::Scene& scene = engine.Scenes().Survivors();
     eng::GameObject& root = eng::ui::CreateCanvas(scene, name_, kSheetOrder);
     root_ = &root;
@@ -84,7 +85,9 @@ StandInSheet::StandInSheet(eng::Engine& engine, std::string name, std::string ti
             auto& image = star.AddComponent<eng::ui::Image>(textures.SpriteOf(textures.Emoji("⭐", "Star")));
             image.preserveAspect = true;
             image.color = kStarOff;
-            star.AddComponent<eng::ui::Button>().onClick.Add([this, i] { ChooseStars(i); });
+            star.AddComponent<eng::ui::Button>().onClick.Add([this, i] {
+                if (engine_.GetTime().RealTime() - shownAt_ >= kRiseSeconds) ChooseStars(i);
+            });
         }
     }
 
@@ -103,7 +106,10 @@ StandInSheet::StandInSheet(eng::Engine& engine, std::string name, std::string ti
         label.color = primary ? eng::Color::White() : kStoreGreen;
         label.weight = eng::FontWeight::Bold;
         label.raycastTarget = false;
-        b.AddComponent<eng::ui::Button>().onClick.Add(std::move(actions[i].run));
+        // A sheet takes no taps while it rises: the tap that brought it up must not close it.
+        b.AddComponent<eng::ui::Button>().onClick.Add([this, run = std::move(actions[i].run)] {
+            if (engine_.GetTime().RealTime() - shownAt_ >= kRiseSeconds && run) run();
+        });
     }
 }
 

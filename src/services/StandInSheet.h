@@ -46,6 +46,7 @@ class StandInSheet {
     eng::Engine& engine_;
     std::string name_;
     eng::Handle<eng::GameObject> root_;
+    double shownAt_ = 0;  // real time
     int stars_ = 0;
 };
 

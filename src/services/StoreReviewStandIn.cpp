@@ -19,8 +19,8 @@ void StoreReviewStandIn::LaunchReviewFlow(const ReviewInfo& info, std::function<
     done_ = std::move(done);
     sheet_ = std::make_unique<StandInSheet>(
         engine_, "ReviewSheet", "Enjoying Trove?", "Tap a star to rate it on the store.",
-        std::vector<StandInSheet::Action>{{"SubmitButton", "Submit", [this] { Close(); }},
-                                          {"NotNowButton", "Not now", [this] { Close(); }}},
+        std::vector<StandInSheet::Action>{{"SheetSubmit", "Submit", [this] { Close(); }},
+                                          {"SheetNotNow", "Not now", [this] { Close(); }}},
         true);
 }
 
