@@ -32,6 +32,7 @@ TEST_P(UpdateOutcomes, RunTheirCourse) {
     EXPECT_EQ(sandbox.PromptShowing(), c.prompt);
     if (c.prompt) {
         EXPECT_TRUE(rig.Services().UpdateRunning());
+        rig.Seconds(0.5);  // the prompt takes taps once it has risen
         rig->Scenes()
             .Survivors()
             .Find("UpdatePrompt/Sheet/UpdateButton")
@@ -79,7 +80,7 @@ TEST(AppUpdate, DecliningThePromptLeavesTheGameAsItWas) {
     svc::AppUpdateSandbox sandbox(*rig, {UpdateOutcome::Available}, [&] { ++restarts; });
     svc::InstallAppUpdate(&sandbox);
     rig.Boot();
-    rig.Frames(1);
+    rig.Seconds(0.5);  // the prompt takes taps once it has risen
     rig->Scenes()
         .Survivors()
         .Find("UpdatePrompt/Sheet/NoThanksButton")
