@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/SettingsStore.h"
+#include "services/EventLog.h"
 
 #include <algorithm>
 #include <array>
@@ -177,6 +178,7 @@ void AddPlatform(ScenarioDriver& d) {
               std::string err;
               if (!d.Host().Relaunch(err)) return CommandFailed("relaunch failed: " + err);
               d.SetLogMark(0);
+              d.SetEventMark(0);
               return CommandOk();
           });
 }
@@ -327,15 +329,7 @@ void AddSceneExpectations(ScenarioDriver& d) {
 
 void AddRecords(ScenarioDriver& d) {
     CommandTable& t = d.Commands();
-    for (const char* name : {"expect-event", "expect-no-event"}) {
-        const std::string cmd = name;
-        t.Add(cmd, cmd == "expect-event" ? "expect-event NAME [PARAM=VALUE ...]" : "expect-no-event NAME",
-              cmd == "expect-event" ? "an analytics event was recorded since the start or the last mark"
-                                    : "no such analytics event since the start or the last mark",
-              [cmd](const CommandLine&) {
-                  return CommandFailed(cmd + ": this build records no analytics events yet");
-              });
-    }
+    RegisterAnalyticsCommands(d);
     t.Add("expect-log", "expect-log TEXT",
           "a log line holding TEXT was written since the start or the last mark", [&d](const CommandLine& c) {
               if (c.Count() < 1) return c.UsageError();
@@ -347,6 +341,7 @@ void AddRecords(ScenarioDriver& d) {
           [&d](const CommandLine& c) {
               if (c.Count() != 0) return c.UsageError();
               d.SetLogMark(eng::logging::Capture().Count());
+              if (const svc::EventLog* events = d.Host().AnalyticsEvents()) d.SetEventMark(events->Count());
               return CommandOk();
           });
     t.Add("screenshot", "screenshot FILE", "write a PNG of the frame", [&d](const CommandLine& c) {

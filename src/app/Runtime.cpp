@@ -12,6 +12,10 @@
 #include "engine/prefs/SqliteSettingsStore.h"
 #include "engine/res/Resources.h"
 #include "game/ads/FirebaseManager.h"
+#include "services/AppsFlyerSink.h"
+#include "services/ByteBrewSink.h"
+#include "services/EventLog.h"
+#include "services/FirebaseSink.h"
 #include "services/HttpRemoteConfig.h"
 
 #include <fcntl.h>
@@ -140,8 +144,37 @@ bool Runtime::Launch(std::string& error) {
         updateOutcome_ = svc::UpdateOutcome::None;
         restartRequested_ = true;
     });
+    StartAnalytics();
     StartGame(*engine_);
     return true;
+}
+
+void Runtime::StartAnalytics() {
+    if (!events_) events_ = std::make_unique<svc::EventLog>();
+    eng::Platform* platform = platform_.get();
+    const auto clock = [platform] { return static_cast<double>(platform->NowUtc()); };
+    firebase_ = std::make_unique<svc::FirebaseSink>(options_.dataDir, events_.get(), clock);
+    byteBrew_ = std::make_unique<svc::ByteBrewSink>(options_.dataDir, events_.get(), clock);
+    appsFlyer_ = std::make_unique<svc::AppsFlyerSink>(options_.dataDir, events_.get(), clock);
+    svc::InstallAnalytics(firebase_.get());
+    svc::InstallByteBrew(byteBrew_.get());
+    svc::InstallAppsFlyer(appsFlyer_.get());
+}
+
+void Runtime::StopAnalytics() {
+    svc::InstallAnalytics(nullptr);
+    svc::InstallByteBrew(nullptr);
+    svc::InstallAppsFlyer(nullptr);
+    // Their writers finish what is queued as they go.
+    firebase_.reset();
+    byteBrew_.reset();
+    appsFlyer_.reset();
+}
+
+void Runtime::FlushAnalytics() {
+    if (firebase_) firebase_->Recorder().Writer().Flush();
+    if (byteBrew_) byteBrew_->Recorder().Writer().Flush();
+    if (appsFlyer_) appsFlyer_->Recorder().Writer().Flush();
 }
 
 void Runtime::Stop() {
@@ -154,6 +187,7 @@ void Runtime::Stop() {
         svc::InstallRemoteConfig(nullptr);
         remoteConfig_.reset();
     }
+    StopAnalytics();
     if (store_) {
         store_->Save();
         store_.reset();

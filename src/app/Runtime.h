@@ -22,8 +22,12 @@ class HeadlessRenderer;
 }
 
 namespace svc {
+class AppsFlyerSink;
+class ByteBrewSink;
+class EventLog;
+class FirebaseSink;
 class HttpRemoteConfig;
-}
+}  // namespace svc
 
 namespace app {
 
@@ -60,6 +64,9 @@ class Runtime final : public ScenarioHost {
     // True once, after an installed update asked for the app to restart. Headless runs restart at
     // the next step by themselves; the window app ends.
     [[nodiscard]] bool TakeRestartRequest() { return std::exchange(restartRequested_, false); }
+    [[nodiscard]] const svc::EventLog* AnalyticsEvents() const override { return events_.get(); }
+    // Returns once every event so far is in its file (or dropped).
+    void FlushAnalytics();
 
     [[nodiscard]] eng::Platform& GetPlatform() { return *platform_; }
     [[nodiscard]] eng::FontService* Fonts() { return fonts_.get(); }
@@ -71,6 +78,8 @@ class Runtime final : public ScenarioHost {
     explicit Runtime(RuntimeOptions options);
     bool Launch(std::string& error);
     void Stop();
+    void StartAnalytics();
+    void StopAnalytics();
 
     RuntimeOptions options_;
     std::unique_ptr<eng::Platform> platform_;
@@ -85,6 +94,12 @@ class Runtime final : public ScenarioHost {
     std::optional<svc::UpdateOutcome> updateOutcome_;
     bool restartRequested_ = false;
     std::unique_ptr<backend::HeadlessRenderer> renderer_;
+    // The analytics services' stand-ins: one per launch, like the SDKs of a process; the events
+    // they received stay in events_ across a relaunch.
+    std::unique_ptr<svc::EventLog> events_;
+    std::unique_ptr<svc::FirebaseSink> firebase_;
+    std::unique_ptr<svc::ByteBrewSink> byteBrew_;
+    std::unique_ptr<svc::AppsFlyerSink> appsFlyer_;
     int screenshotCount_ = 0;
     // The data folder's lock file, held for the life of the runtime; negative when none is held.
     int dataLock_ = -1;

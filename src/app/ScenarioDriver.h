@@ -43,6 +43,9 @@ class ScenarioDriver {
     // Where the window of `expect-log` starts: the first log line it looks at.
     [[nodiscard]] size_t LogMark() const { return markLog_; }
     void SetLogMark(size_t line) { markLog_ = line; }
+    // Where the window of `expect-event` starts: the first analytics event it looks at.
+    [[nodiscard]] size_t EventMark() const { return markEvents_; }
+    void SetEventMark(size_t event) { markEvents_ = event; }
 
     // Input as a person makes it, through the same path as the backend's events.
     void Tap(glm::vec2 at);
@@ -67,6 +70,7 @@ class ScenarioDriver {
     ScenarioHost& host_;
     CommandTable commands_;
     size_t markLog_ = 0;
+    size_t markEvents_ = 0;
     bool interactive_ = false;
 };
 
@@ -77,6 +81,8 @@ void RegisterBaseCommands(ScenarioDriver& driver);
 void RegisterGameCommands(ScenarioDriver& driver);
 // The store stand-ins and the device's notifications: app-update, expect-notification.
 void RegisterServiceCommands(ScenarioDriver& driver);
+// The analytics expectations: expect-event and expect-no-event.
+void RegisterAnalyticsCommands(ScenarioDriver& driver);
 
 // Splits a command line into words; "double quotes" keep spaces. `rest` gets the text after the
 // command word, trimmed.

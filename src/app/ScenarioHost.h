@@ -11,8 +11,9 @@ class ScriptablePlatform;
 }  // namespace eng
 
 namespace svc {
+class EventLog;
 enum class UpdateOutcome;
-}
+}  // namespace svc
 
 namespace app {
 
@@ -38,6 +39,8 @@ class ScenarioHost {
     virtual bool SetUpdateOutcome(svc::UpdateOutcome) { return false; }
     // The scriptable platform, when the host runs on one.
     [[nodiscard]] virtual eng::ScriptablePlatform* Scriptable() { return nullptr; }
+    // The analytics events the services received in this run; null where none are kept.
+    [[nodiscard]] virtual const svc::EventLog* AnalyticsEvents() const { return nullptr; }
 };
 
 // The fixed step of the headless runtime.

@@ -1,5 +1,8 @@
 #include "app/StateDump.h"
 
+#include "services/AnalyticsRecord.h"
+#include "services/EventLog.h"
+
 #include "app/ScenarioHost.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -153,7 +156,19 @@ json DumpState(ScenarioHost& host, size_t logFrom) {
     json prefs = json::object();
     for (const auto& e : engine.Settings().All()) prefs[e.key] = PrefValueJson(e);
     out["prefs"] = std::move(prefs);
-    out["events"] = json::array();
+    json events = json::array();
+    if (const svc::EventLog* log = host.AnalyticsEvents())
+        for (const svc::AnalyticsRecord* r : log->Since(0)) {
+            json params = json::array();
+            for (const auto& p : r->params) {
+                json v;
+                std::visit([&v](const auto& x) { v = x; }, p.value);
+                params.push_back(
+                    {{"name", p.name}, {"type", svc::ParamTypeName(p)}, {"value", std::move(v)}});
+            }
+            events.push_back({{"service", r->service}, {"name", r->name}, {"params", std::move(params)}});
+        }
+    out["events"] = std::move(events);
     out["log"] = eng::logging::Capture().LinesSince(logFrom);
     return out;
 }

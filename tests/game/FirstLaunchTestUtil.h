@@ -8,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/Scenes.h"
 #include "game/shell/ResourceLoader.h"
@@ -80,15 +81,19 @@ class GameRun : public testing_support::Rig {
     }
 };
 
-// Installs a recording analytics sink and captures log lines for one test.
+// Installs a recording analytics sink, with Firebase ready, and captures log lines for one test.
 class FirstLaunchTest : public ::testing::Test {
   protected:
     void SetUp() override {
         eng::logging::Setup("", false);
         logMark_ = eng::logging::Capture().Count();
         svc::InstallAnalytics(&analytics);
+        trove::FirebaseManager::_FirebaseOkToUse = true;
     }
-    void TearDown() override { svc::InstallAnalytics(nullptr); }
+    void TearDown() override {
+        trove::FirebaseManager::_FirebaseOkToUse = false;
+        svc::InstallAnalytics(nullptr);
+    }
 
     [[nodiscard]] bool Logged(const std::string& needle) const {
         for (const auto& line : eng::logging::Capture().LinesSince(logMark_))

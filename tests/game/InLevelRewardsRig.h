@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/world/Camera.h"
 #include "engine/world/TouchCamera.h"
+#include "game/ads/FirebaseManager.h"
 #include "game/play/LevelManagerTrove.h"
 #include "services/Analytics.h"
 
@@ -54,9 +55,11 @@ struct Rig : testing_support::Rig {
         camera = &cam.AddComponent<eng::Camera>(5.f);
         cam.AddComponent<eng::TouchCamera>();
         svc::InstallAnalytics(&analytics);
+        trove::FirebaseManager::_FirebaseOkToUse = true;
         trove::LevelManagerTrove::adsLayer = {};
     }
     ~Rig() {
+        trove::FirebaseManager::_FirebaseOkToUse = false;
         svc::InstallAnalytics(nullptr);
         trove::LevelManagerTrove::adsLayer = {};
         engine->Shutdown();

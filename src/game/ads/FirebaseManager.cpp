@@ -136,6 +136,7 @@ FirebaseManager::Defaults FirebaseManager::BuiltInDefaults(const std::string& ad
 
 void FirebaseManager::InitializeFirebase(eng::Engine& engine, FirebaseHandOffs& handOffs) {
     LTVjson = std::string(kBuiltInLtvJson);
+    (void)SetLTVThresholds(LTVjson);
     const auto asset = engine.GetResources().LoadNow(PlaceholderReader::kBuiltInPath);
     AdsJson = asset && asset->ok ? asset->text : std::string();
     if (canCallStartUpScene) handOffs.startFirebaseBackupCoroutine();
@@ -171,7 +172,10 @@ void FirebaseManager::FetchComplete(eng::Engine& engine, FirebaseHandOffs& handO
         if (AdsJson.size() > PlaceholderReader::kMinRemoteLength)
             reader.setRemoteJson(AdsJson, engine.GetResources(), settings);
     });
-    Step("the configuration switches", [&] { reader.ApplyConfigs(settings); });
+    Step("the configuration switches", [&] {
+        reader.ApplyConfigs(settings);
+        ApplyAnalyticsSwitches(settings);
+    });
     Step("the LTV thresholds", [&] { LTVjson = getValueString("LTVjson_Android", ""); });
     Step("the no-internet switch", [&] {
         eng::SettingsStore& store = engine.Settings();
@@ -188,6 +192,8 @@ void FirebaseManager::FetchComplete(eng::Engine& engine, FirebaseHandOffs& handO
     Step("the attribution start", [&] { handOffs.initAppsFlyer(true); });
     Step("the open-ad logic", [&] { handOffs.StartOpenAdLogic("Call from Default"); });
     Step("the connectivity check", [&] { handOffs.isInternetAvailable(); });
+    // A document that cannot be read leaves the thresholds as they were.
+    Step("the LTV thresholds read", [&] { (void)SetLTVThresholds(LTVjson); });
 }
 
 void FirebaseManager::setFirebaseRemoteValuesGameLogicFN(CustomDefaultsHook customRemoteValues,

@@ -5,9 +5,9 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/prefs/SettingsStore.h"
+#include "game/ads/FirebaseManager.h"
 #include "game/core/GameData.h"
 #include "game/core/PlayerPrefKeys.h"
-#include "services/Analytics.h"
 
 namespace trove {
 
@@ -43,7 +43,7 @@ void GameManager::Start() {
     if (GetEngine().Settings().GetInt(LaunchPrefKeys::TutorialPlayed, 0) == 0) StartFirstLevel();
     if (!firstOpen && IsMainMenuState()) {
         firstOpen = true;
-        svc::CurrentAnalytics().LogEvent("MainMenu");
+        FirebaseManager::logEvent("MainMenu");
     }
 }
 

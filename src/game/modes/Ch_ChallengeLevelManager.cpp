@@ -18,7 +18,6 @@
 #include "game/play/TimerManager.h"
 #include "game/play/UIManager.h"
 #include "game/play/UIManagerTrove.h"
-#include "services/Analytics.h"
 
 #include <algorithm>
 #include <cctype>
@@ -233,7 +232,7 @@ void Ch_ChallengeLevelManager::LeaveToList() {
 }
 
 void Ch_ChallengeLevelManager::LogMissOut() const {
-    svc::CurrentAnalytics().LogEvent(eventStem_ + std::to_string(CurrentLevelNum + 1) + "_F");
+    FirebaseManager::logEvent(eventStem_ + std::to_string(CurrentLevelNum + 1) + "_F");
 }
 
 void Ch_ChallengeLevelManager::HideInfoPanel() {

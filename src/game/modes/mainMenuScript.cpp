@@ -15,7 +15,6 @@
 #include "game/play/UIManagerTrove.h"
 #include "game/play/UiLocalPosition.h"
 #include "game/shell/DotSystem.h"
-#include "services/Analytics.h"
 
 #include <charconv>
 
@@ -102,7 +101,7 @@ void mainMenuScript::openEventPanel() {
     ShowOnlyPanel(eventPanel.Resolve());
     SelectTab(LowerTab::Events);
     if (UIManagerTrove* ui = UIManagerTrove::instance) ui->Ch_SwitchToSpecial();
-    svc::CurrentAnalytics().LogEvent("EventPanel");
+    FirebaseManager::logEvent("EventPanel");
 }
 
 void mainMenuScript::open_Daily_Task_Pannel() {
@@ -123,7 +122,7 @@ void mainMenuScript::open_Daily_Task_Pannel() {
 void mainMenuScript::openStore() {
     ShowOnlyPanel(ObjectOf(StorePanel));
     SelectTab(LowerTab::Shop);
-    svc::CurrentAnalytics().LogEvent("Store");
+    FirebaseManager::logEvent("Store");
 }
 
 void mainMenuScript::settingsPressed() {

@@ -7,13 +7,13 @@
 #include "engine/prefs/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/economy/DailyRewardManager.h"
 #include "game/economy/PowerUps.h"
 #include "game/play/Events.h"
 #include "game/play/LevelManagerTrove.h"
-#include "services/Analytics.h"
 
 namespace trove {
 
@@ -135,7 +135,7 @@ void InGameRewardedItemsManager::Grant(Payout payout) {
     eng::SettingsStore& store = GetEngine().Settings();
     AddPowerUps(GetEngine(), *key, 1);
     store.Save();
-    svc::CurrentAnalytics().LogEvent(event);
+    FirebaseManager::logEvent(event);
     ClosePanel();
     if (DailyRewardManager* missions = DailyRewardManager::Live()) missions->Watch_RewardedAds();
 }

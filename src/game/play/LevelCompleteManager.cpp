@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "game/ads/Karvex_AppsFlyer.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/economy/ChestManager.h"
@@ -13,15 +14,15 @@
 #include "game/shell/SoundsManager.h"
 
 #include <exception>
+#include <string>
 
 namespace trove {
 
 void LevelCompleteManager::LevelComplete(float time) {
     StopCoroutine(LevelCompleteCor);
     LevelCompleteCor = StartCoroutine(DelayLevelComplete(time));
-    // NOTE: the attribution event "LevelComplete" + N goes out here through the ads layer's
-    // analytics, which are not in the game.
-    eng::LogInfo("LevelCompleteManager: LevelComplete{}", play::LevelNumber(GetEngine()));
+    // The attribution event, sent for every call (two completions within the delay send it twice).
+    Karvex_AppsFlyer::logEvent("LevelComplete" + std::to_string(play::LevelNumber(GetEngine())));
 }
 
 eng::Routine LevelCompleteManager::DelayLevelComplete(float time) {

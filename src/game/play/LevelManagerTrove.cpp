@@ -43,7 +43,6 @@
 #include "game/play/relaxingLevelObjBounceScript.h"
 #include "game/shell/ObjectPool.h"
 #include "game/shell/SoundsManager.h"
-#include "services/Analytics.h"
 
 #include <algorithm>
 #include <string>
@@ -688,14 +687,13 @@ void LevelManagerTrove::check10thItem() {
     const std::string key = savedkeys::CollectedObjectsCountEvent(n);
     count = CreateInt(store, key, 0) + 1;
     if (count % 10 == 0)
-        svc::CurrentAnalytics().LogEvent("LVL" + std::to_string(n + 1) + "_" + std::to_string(count / 10) +
-                                         "0");
+        FirebaseManager::logEvent("LVL" + std::to_string(n + 1) + "_" + std::to_string(count / 10) + "0");
     store.SetInt(key, count);
     store.Save();
 }
 
 void LevelManagerTrove::SetStartFBEvent() {
-    svc::CurrentAnalytics().LogEvent(
+    FirebaseManager::logEvent(
         LevelEventOf(play::CurrentMode(), play::LevelNumber(GetEngine()), LevelEvent::Start));
 }
 
@@ -703,7 +701,7 @@ void LevelManagerTrove::SetCompEvent() {
     eng::Engine& engine = GetEngine();
     const GameMode mode = play::CurrentMode();
     const int n = play::LevelNumber(engine);
-    svc::CurrentAnalytics().LogEvent(LevelEventOf(mode, n, LevelEvent::Complete));
+    FirebaseManager::logEvent(LevelEventOf(mode, n, LevelEvent::Complete));
     eng::SettingsStore& store = engine.Settings();
     // A replay of an earlier challenge level never locks the later ones again.
     if (mode == GameMode::Ch_Hard) {

@@ -33,7 +33,6 @@
 #include "game/shell/DotSystem.h"
 #include "game/shell/ObjectPool.h"
 #include "game/shell/StorePage.h"
-#include "services/Analytics.h"
 
 #include <glm/geometric.hpp>
 
@@ -325,7 +324,7 @@ void UIManagerTrove::LeaveLevel() {
 void UIManagerTrove::BackToHome() {
     LeaveLevel();
     if (TimerManager* timer = Timer.Resolve()) Show(timer->TimerButton, false);
-    svc::CurrentAnalytics().LogEvent("Home");
+    FirebaseManager::logEvent("Home");
 }
 
 void UIManagerTrove::BackToHomeForNext() {
@@ -344,7 +343,7 @@ void UIManagerTrove::Ch_SwitchToSpecial() {
     Show(Ch_UperbtnSpecial, false);
     MarkFirstTimeOpened(GetEngine(), FirstTimeList::SpecialChallenge);
     ScrollToTop(specialLevelsContent.Resolve());
-    svc::CurrentAnalytics().LogEvent("Mode_CHSP");
+    FirebaseManager::logEvent("Mode_CHSP");
 }
 
 void UIManagerTrove::Ch_SwitchToHard() {
@@ -356,7 +355,7 @@ void UIManagerTrove::Ch_SwitchToHard() {
     Show(Ch_UperbtnSpecialDummy, false);
     ScrollToTop(hardLevelsContent.Resolve());
     MarkFirstTimeOpened(GetEngine(), FirstTimeList::HardChallenge);
-    svc::CurrentAnalytics().LogEvent("Mode_CHHR");
+    FirebaseManager::logEvent("Mode_CHHR");
 }
 
 void UIManagerTrove::Ch_SwitchToWordMode() {
@@ -371,7 +370,7 @@ void UIManagerTrove::Ch_SwitchToWordMode() {
     Show(wordLevelsContent, true);
     ScrollToTop(words);
     MarkFirstTimeOpened(GetEngine(), FirstTimeList::WordLevels);
-    svc::CurrentAnalytics().LogEvent("Mode_Words");
+    FirebaseManager::logEvent("Mode_Words");
 }
 
 void UIManagerTrove::NoInternetPanelBackBtton() {

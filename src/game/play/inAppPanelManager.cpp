@@ -7,11 +7,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiFactory.h"
+#include "game/ads/FirebaseManager.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/economy/DailyRewardManager.h"
 #include "game/economy/PowerUps.h"
 #include "game/play/LevelManagerTrove.h"
-#include "services/Analytics.h"
 
 namespace trove {
 
@@ -90,7 +90,7 @@ void inAppPanelManager::Pay(const std::string& key, const char* event) {
     eng::SettingsStore& store = GetEngine().Settings();
     AddPowerUps(GetEngine(), key, 1);
     store.Save();
-    svc::CurrentAnalytics().LogEvent(event);
+    FirebaseManager::logEvent(event);
     closeMainPanel();
     if (DailyRewardManager* missions = DailyRewardManager::Live()) missions->Watch_RewardedAds();
 }

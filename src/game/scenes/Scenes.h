@@ -22,5 +22,8 @@ void RegisterScenes(eng::SceneManager& scenes);
 void BuildSplashScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps);
 void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps);
 void BuildRewardDemoScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps);
+// The analytics object of the first scene (the services' mirror, attribution and the LTV hand-over);
+// it survives scene changes.
+void BuildAnalyticsObject(eng::Scene& scene);
 
 }  // namespace trove

@@ -211,6 +211,7 @@ void BuildSplashScene(eng::Scene& scene, std::vector<eng::LoadStep>&) {
     splash.consentLink = &consentLink.GetGameObject();
     myLoading.FillBar = fill;
     BuildSaveProblemNotice(scene);
+    BuildAnalyticsObject(scene);
 }
 
 }  // namespace trove

@@ -1,0 +1,20 @@
+#include "services/EventLog.h"
+
+namespace svc {
+
+void EventLog::Add(AnalyticsRecord record) {
+    if (records_.size() >= kCapacity) {
+        records_.pop_front();
+        ++first_;
+    }
+    records_.push_back(std::move(record));
+}
+
+std::vector<const AnalyticsRecord*> EventLog::Since(size_t from) const {
+    std::vector<const AnalyticsRecord*> out;
+    const size_t start = from > first_ ? from - first_ : 0;
+    for (size_t i = start; i < records_.size(); ++i) out.push_back(&records_[i]);
+    return out;
+}
+
+}  // namespace svc

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "services/AnalyticsRecord.h"
+
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+namespace svc {
+
+// The events every analytics service of this run received, in order, for the state dump and the
+// scenario driver's event expectations. Holds the newest kCapacity; the older ones stay in the
+// services' files. Main thread only.
+class EventLog {
+  public:
+    static constexpr size_t kCapacity = 50000;
+
+    void Add(AnalyticsRecord record);
+    // Events ever added (also those no longer held): a mark for Since.
+    [[nodiscard]] size_t Count() const { return first_ + records_.size(); }
+    // The events added from mark `from` on that are still held, oldest first.
+    [[nodiscard]] std::vector<const AnalyticsRecord*> Since(size_t from) const;
+
+  private:
+    std::deque<AnalyticsRecord> records_;
+    size_t first_ = 0;  // the mark of records_.front()
+};
+
+}  // namespace svc
