@@ -28,6 +28,8 @@ EventFileWriter::~EventFileWriter() {
     wake_.notify_all();
     thread_.join();
     CloseFile();
+    if (const uint64_t lost = dropped_.load())
+        eng::LogWarn("Analytics: {} events meant for {} were dropped in this run", lost, path_);
 }
 
 bool EventFileWriter::Push(AnalyticsRecord record) {
@@ -37,7 +39,7 @@ bool EventFileWriter::Push(AnalyticsRecord record) {
             dropped_.fetch_add(1);
             if (!fullNoticeWritten_) {
                 fullNoticeWritten_ = true;
-                eng::LogWarn("Analytics: the queue of {} is full; events are dropped until it drains", path_);
+                eng::LogWarn("Analytics: the queue of {} is full; events are dropped while it is", path_);
             }
             return false;
         }
@@ -64,7 +66,6 @@ void EventFileWriter::Run() {
             wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
             if (queue_.empty() && stop_) return;
             batch.swap(queue_);
-            fullNoticeWritten_ = false;
         }
         text.clear();
         for (const AnalyticsRecord& r : batch) {

@@ -15,8 +15,9 @@ namespace svc {
 
 // Appends one JSON line per event to one file, on a thread of its own, so that the frame never
 // waits for the disk. The queue is bounded: when it is full, or when the file cannot be written
-// (a folder without permission, a full disk), events are dropped with one log line per spell of
-// trouble; nothing ever blocks the caller. A torn line is never left in the middle of the file:
+// (a folder without permission, a full disk), events are dropped: one log line when the queue
+// first overflows, one when the file first fails (and one when it works again), and the count of
+// the dropped at the end. Nothing ever blocks the caller. A torn line is never left in the middle of the file:
 // a line that could not be written whole is cut off again, and a torn last line left by a killed
 // run is cut off when the file is opened.
 class EventFileWriter {
@@ -57,7 +58,7 @@ class EventFileWriter {
     bool stop_ = false;
     std::atomic<uint64_t> written_{0};
     std::atomic<uint64_t> dropped_{0};
-    bool fullNoticeWritten_ = false;  // under mutex_
+    bool fullNoticeWritten_ = false;  // under mutex_; once a writer
 
     // The writer thread's own.
     int fd_ = -1;
