@@ -17,9 +17,8 @@ class EventFileWriterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         eng::logging::Setup("", false);
-        dir_ = fs::temp_directory_path() /
-               ("trove-eventfile-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("trove-eventfile-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         logMark_ = eng::logging::Capture().Count();
@@ -91,7 +90,8 @@ struct Unwritable {
     std::string (*path)(const fs::path& dir);
 };
 
-class EventFileWriterTrouble : public EventFileWriterTest, public ::testing::WithParamInterface<Unwritable> {};
+class EventFileWriterTrouble : public EventFileWriterTest,
+                               public ::testing::WithParamInterface<Unwritable> {};
 
 TEST_P(EventFileWriterTrouble, DropsWithOneLogLineAndNeverBlocks) {
     const std::string path = GetParam().path(dir_);
