@@ -17,9 +17,9 @@ namespace svc {
 // waits for the disk. The queue is bounded: when it is full, or when the file cannot be written
 // (a folder without permission, a full disk), events are dropped: one log line when the queue
 // first overflows, one when the file first fails (and one when it works again), and the count of
-// the dropped at the end. Nothing ever blocks the caller. A torn line is never left in the middle of the file:
-// a line that could not be written whole is cut off again, and a torn last line left by a killed
-// run is cut off when the file is opened.
+// the dropped at the end. Nothing ever blocks the caller. A torn line is never left in the middle of the
+// file: a line that could not be written whole is cut off again, and a torn last line left by a killed run is
+// cut off when the file is opened.
 class EventFileWriter {
   public:
     static constexpr size_t kDefaultCapacity = 16384;

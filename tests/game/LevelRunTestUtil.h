@@ -35,6 +35,7 @@ class LevelRunTest : public FirstLaunchTest {
         run = std::make_unique<GameRun>(store);
         run->platform.SetNetwork(network_);
         run->Launch(trove::kGamePlayScene);
+        AfterLaunch();
         run->Frames(2);
         // The map's frontier card, as a player taps it.
         const trove::LevelSelectionScript* map = trove::LevelSelectionScript::instance;
@@ -64,6 +65,9 @@ class LevelRunTest : public FirstLaunchTest {
         Seconds(3.5f);
         ASSERT_EQ(Run().gameStatus, trove::GameStatus::PLAYING);
     }
+
+    // Runs once the gameplay scene is built, before its first frame.
+    virtual void AfterLaunch() {}
 
     // Before Play: whether the device is online.
     void SetNetwork(bool on) { network_ = on; }

@@ -1,0 +1,92 @@
+// Analytics in the running game: what logging one event costs the frame (the services' files are
+// written on their own threads; target ≤ 5 µs), and how long 10,000 events through each of the
+// three services take to reach their files (target < 1 s).
+
+#include "app/Runtime.h"
+#include "engine/Log.h"
+#include "game/ads/FirebaseManager.h"
+#include "game/ads/Karvex_AppsFlyer.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The game past its first seconds, with Firebase ready and the attribution service started, as the
+// start-up leaves them.
+std::unique_ptr<app::Runtime> StartedGame(const char* name) {
+    eng::logging::Setup("", false);
+    const auto dir =
+        std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    app::RuntimeOptions options;
+    options.dataDir = dir.string();
+    options.assetsDir = TROVE_ASSETS_DIR;
+    std::string error;
+    auto rt = app::Runtime::Create(options, error);
+    if (!rt) return nullptr;
+    for (int i = 0; i < 3 * 60; ++i) rt->Step();
+    trove::FirebaseManager::_FirebaseOkToUse = true;
+    trove::Karvex_AppsFlyer::Instance().initAppsFlyer(true);
+    return rt;
+}
+
+// One level event: to Firebase and, mirrored, two ByteBrew events; the heaviest single call.
+void BM_LogLevelEventOnTheMainThread(benchmark::State& state) {
+    auto rt = StartedGame("trove-bench-analytics-frame");
+    if (!rt) {
+        state.SkipWithError("no game");
+        return;
+    }
+    double worst = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        trove::FirebaseManager::logLevelProgression(trove::FirebaseManager::LevelStatus::LevelStart,
+                                                    trove::FirebaseManager::LevelType::Classic, 3,
+                                                    trove::FirebaseManager::LevelFailReason::NotApplicable);
+        worst = std::max(worst, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        // The writers' queues hold 16,384 events; keep them from filling, untimed, so that no event is
+        // measured as a cheap drop.
+        if (++n % 4096 == 0) {
+            state.PauseTiming();
+            rt->FlushAnalytics();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["worst_us"] = worst;
+    rt.reset();
+    trove::FirebaseManager::_FirebaseOkToUse = false;
+}
+BENCHMARK(BM_LogLevelEventOnTheMainThread)->Unit(benchmark::kMicrosecond);
+
+// 10,000 events to each service, timed until the last is in its file.
+void BM_TenThousandEventsReachTheirFiles(benchmark::State& state) {
+    auto rt = StartedGame("trove-bench-analytics-files");
+    if (!rt) {
+        state.SkipWithError("no game");
+        return;
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < 10000; ++i) {
+            trove::FirebaseManager::logEventWithIntValueParameter("Bench", "i", i);  // Firebase and ByteBrew
+            trove::Karvex_AppsFlyer::logEvent("Bench");
+        }
+        rt->FlushAnalytics();
+    }
+    rt.reset();
+    trove::FirebaseManager::_FirebaseOkToUse = false;
+}
+BENCHMARK(BM_TenThousandEventsReachTheirFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
