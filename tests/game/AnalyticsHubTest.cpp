@@ -298,7 +298,7 @@ TEST_F(AnalyticsHubTest, EventsCarryTheirParametersWithTheirTypesInOrder) {
           {"LevelNo", "3"},
           {"AdPlatform", "Admob"},
           {"Currency", "EUR"},
-          {"Revenue", "0.002500"},
+          {"Revenue", "0.0025"},
           {"LevelType", "Challenge"},
           {"AdFormat", "RewardedVideo"}}},
         {"and ByteBrew's ad event", [] {}, "bytebrew", "ad", {{"type", "Reward"}, {"placement", "Shop"}}},

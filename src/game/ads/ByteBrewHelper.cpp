@@ -8,6 +8,8 @@
 #include "engine/platform/Platform.h"
 #include "game/ads/KarvexLog.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <string>
 
@@ -21,6 +23,12 @@ using LevelStatus = FirebaseManager::LevelStatus;
 
 std::string S(std::string_view v) {
     return std::string(v);
+}
+
+// The shortest text that reads back as the same number: a revenue of 0.0000123 keeps its digits.
+template <typename T>
+std::string DecimalText(T value) {
+    return fmt::format("{}", value);
 }
 
 }  // namespace
@@ -131,7 +139,7 @@ void ByteBrewHelper::logAdmobData(AdStatus status, AdFormats format, Placeholder
                                   const svc::AdmobAdValue* value) {
     const bool paid = status == AdStatus::AdPaid && value;
     std::string revenue = "N.A";
-    if (paid) revenue = std::to_string(static_cast<float>(value->Value) / 1000000.f);
+    if (paid) revenue = DecimalText(static_cast<float>(value->Value) / 1000000.f);
     svc::CurrentByteBrew().NewCustomEvent(FirebaseManager::AdStatusName(status),
                                           {{"Placeholder", S(PlaceholderName(placement))},
                                            {"LevelNo", std::to_string(FirebaseManager::currentLevelNumber)},
@@ -165,7 +173,7 @@ void ByteBrewHelper::logMaxAdData(AdStatus status, AdFormats format, Placeholder
                         {"AdPlatform", "Max"},
                         {"AdUnitName", info->AdUnitIdentifier},
                         {"Currency", "USD"},
-                        {"Revenue", std::to_string(info->Revenue)},
+                        {"Revenue", DecimalText(info->Revenue)},
                         {"LevelType", FirebaseManager::currentLevelType},
                         {"AdFormat", formatName}});
     if (status == AdStatus::AdPaid) AdWatched(format, placement);
