@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,16 @@ std::unique_ptr<app::Runtime> StartedGame(const char* name) {
     return rt;
 }
 
+// The slowest calls, not only the mean: a frame pays for its worst call.
+void Percentiles(benchmark::State& state, std::vector<double>& us) {
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    const auto at = [&](double q) { return us[std::min(us.size() - 1, static_cast<size_t>(q * us.size()))]; };
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p99.99_us"] = at(0.9999);
+    state.counters["worst_us"] = us.back();
+}
+
 // One level event: to Firebase and, mirrored, two ByteBrew events; the heaviest single call.
 void BM_LogLevelEventOnTheMainThread(benchmark::State& state) {
     auto rt = StartedGame("trove-bench-analytics-frame");
@@ -46,14 +57,15 @@ void BM_LogLevelEventOnTheMainThread(benchmark::State& state) {
         state.SkipWithError("no game");
         return;
     }
-    double worst = 0;
+    std::vector<double> us;
+    us.reserve(1 << 20);
     int64_t n = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         trove::FirebaseManager::logLevelProgression(trove::FirebaseManager::LevelStatus::LevelStart,
                                                     trove::FirebaseManager::LevelType::Classic, 3,
                                                     trove::FirebaseManager::LevelFailReason::NotApplicable);
-        worst = std::max(worst, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         // The writers' queues hold 16,384 events; keep them from filling, untimed, so that no event is
         // measured as a cheap drop.
         if (++n % 4096 == 0) {
@@ -62,11 +74,37 @@ void BM_LogLevelEventOnTheMainThread(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["worst_us"] = worst;
+    Percentiles(state, us);
     rt.reset();
     trove::FirebaseManager::_FirebaseOkToUse = false;
 }
 BENCHMARK(BM_LogLevelEventOnTheMainThread)->Unit(benchmark::kMicrosecond);
+
+// One plain event: to Firebase and to the ByteBrew mirror.
+void BM_LogPlainEventOnTheMainThread(benchmark::State& state) {
+    auto rt = StartedGame("trove-bench-analytics-plain");
+    if (!rt) {
+        state.SkipWithError("no game");
+        return;
+    }
+    std::vector<double> us;
+    us.reserve(1 << 20);
+    int64_t n = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        trove::FirebaseManager::logEvent("LVL3_S");
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (++n % 4096 == 0) {
+            state.PauseTiming();
+            rt->FlushAnalytics();
+            state.ResumeTiming();
+        }
+    }
+    Percentiles(state, us);
+    rt.reset();
+    trove::FirebaseManager::_FirebaseOkToUse = false;
+}
+BENCHMARK(BM_LogPlainEventOnTheMainThread)->Unit(benchmark::kMicrosecond);
 
 // 10,000 events to each service, timed until the last is in its file.
 void BM_TenThousandEventsReachTheirFiles(benchmark::State& state) {

@@ -32,7 +32,8 @@ EventFileWriter::~EventFileWriter() {
         eng::LogWarn("Analytics: {} events meant for {} were dropped in this run", lost, path_);
 }
 
-bool EventFileWriter::Push(AnalyticsRecord record) {
+bool EventFileWriter::Push(std::shared_ptr<const AnalyticsRecord> record) {
+    bool wasEmpty = false;
     {
         std::lock_guard lock(mutex_);
         if (queue_.size() >= capacity_) {
@@ -43,33 +44,42 @@ bool EventFileWriter::Push(AnalyticsRecord record) {
             }
             return false;
         }
+        wasEmpty = queue_.empty();
         queue_.push_back(std::move(record));
         ++pushed_;
     }
-    wake_.notify_one();
+    // Only an empty queue can have the thread asleep on it; waking it for every event would cost the
+    // frame a system call each.
+    if (wasEmpty) wake_.notify_one();
     return true;
 }
 
 void EventFileWriter::Flush() {
     std::unique_lock lock(mutex_);
     const uint64_t target = pushed_;
+    ++flushing_;
     wake_.notify_one();
     done_.wait(lock, [&] { return finished_ >= target; });
+    --flushing_;
 }
 
 void EventFileWriter::Run() {
-    std::deque<AnalyticsRecord> batch;
+    std::deque<std::shared_ptr<const AnalyticsRecord>> batch;
     std::string text;
     for (;;) {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
             if (queue_.empty() && stop_) return;
+            // Let a burst gather: one write for many events, and the game's thread left alone
+            // meanwhile. A flush, the end, or a half-full queue does not wait.
+            wake_.wait_for(lock, kGather,
+                           [&] { return stop_ || flushing_ > 0 || queue_.size() >= capacity_ / 2; });
             batch.swap(queue_);
         }
         text.clear();
-        for (const AnalyticsRecord& r : batch) {
-            text += ToJsonLine(r);
+        for (const auto& r : batch) {
+            text += ToJsonLine(*r);
             text += '\n';
         }
         const size_t n = batch.size();

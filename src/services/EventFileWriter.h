@@ -3,10 +3,12 @@
 #include "services/AnalyticsRecord.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,6 +25,8 @@ namespace svc {
 class EventFileWriter {
   public:
     static constexpr size_t kDefaultCapacity = 16384;
+    // How long the thread lets events gather before it writes them.
+    static constexpr std::chrono::milliseconds kGather{50};
 
     explicit EventFileWriter(std::string path, size_t capacity = kDefaultCapacity);
     // Writes what is queued, then stops.
@@ -30,8 +34,12 @@ class EventFileWriter {
     EventFileWriter(const EventFileWriter&) = delete;
     EventFileWriter& operator=(const EventFileWriter&) = delete;
 
-    // Queues one event; false when it was dropped because the queue is full. Any thread.
-    bool Push(AnalyticsRecord record);
+    // Queues one event; false when it was dropped because the queue is full. Any thread. The record
+    // is shared, not copied: the run's event log may hold the same one.
+    bool Push(std::shared_ptr<const AnalyticsRecord> record);
+    bool Push(AnalyticsRecord record) {
+        return Push(std::make_shared<const AnalyticsRecord>(std::move(record)));
+    }
     // Returns once everything queued before the call is written or dropped.
     void Flush();
 
@@ -52,10 +60,11 @@ class EventFileWriter {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    std::deque<AnalyticsRecord> queue_;
+    std::deque<std::shared_ptr<const AnalyticsRecord>> queue_;
     uint64_t pushed_ = 0;    // events taken by Push, under mutex_
     uint64_t finished_ = 0;  // of them, written or dropped by the thread, under mutex_
     bool stop_ = false;
+    int flushing_ = 0;  // callers waiting in Flush, under mutex_
     std::atomic<uint64_t> written_{0};
     std::atomic<uint64_t> dropped_{0};
     bool fullNoticeWritten_ = false;  // under mutex_; once a writer

@@ -2,7 +2,7 @@
 
 namespace svc {
 
-void EventLog::Add(AnalyticsRecord record) {
+void EventLog::Add(std::shared_ptr<const AnalyticsRecord> record) {
     if (records_.size() >= kCapacity) {
         records_.pop_front();
         ++first_;
@@ -13,7 +13,7 @@ void EventLog::Add(AnalyticsRecord record) {
 std::vector<const AnalyticsRecord*> EventLog::Since(size_t from) const {
     std::vector<const AnalyticsRecord*> out;
     const size_t start = from > first_ ? from - first_ : 0;
-    for (size_t i = start; i < records_.size(); ++i) out.push_back(&records_[i]);
+    for (size_t i = start; i < records_.size(); ++i) out.push_back(records_[i].get());
     return out;
 }
 

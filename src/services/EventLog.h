@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace svc {
@@ -15,14 +16,15 @@ class EventLog {
   public:
     static constexpr size_t kCapacity = 50000;
 
-    void Add(AnalyticsRecord record);
+    void Add(std::shared_ptr<const AnalyticsRecord> record);
+    void Add(AnalyticsRecord record) { Add(std::make_shared<const AnalyticsRecord>(std::move(record))); }
     // Events ever added (also those no longer held): a mark for Since.
     [[nodiscard]] size_t Count() const { return first_ + records_.size(); }
     // The events added from mark `from` on that are still held, oldest first.
     [[nodiscard]] std::vector<const AnalyticsRecord*> Since(size_t from) const;
 
   private:
-    std::deque<AnalyticsRecord> records_;
+    std::deque<std::shared_ptr<const AnalyticsRecord>> records_;
     size_t first_ = 0;  // the mark of records_.front()
 };
 

@@ -17,7 +17,8 @@ EventRecorder::EventRecorder(std::string service, const std::string& dataDir, Ev
       writer_(EventFilePath(dataDir, service_)) {}
 
 void EventRecorder::Record(std::string_view name, std::vector<AnalyticsParam> params) {
-    AnalyticsRecord r{clock_ ? clock_() : 0.0, service_, std::string(name), std::move(params)};
+    auto r = std::make_shared<const AnalyticsRecord>(
+        AnalyticsRecord{clock_ ? clock_() : 0.0, service_, std::string(name), std::move(params)});
     if (log_) log_->Add(r);
     (void)writer_.Push(std::move(r));
 }
