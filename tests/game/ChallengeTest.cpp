@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/SavedNumbers.h"
 #include "game/flow/SimpleLevels_LevelManager.h"
 #include "game/modes/Ch_Button.h"
 #include "game/modes/Ch_ChallengeTab.h"
@@ -30,6 +31,7 @@
 #include "engine/platform/ScriptablePlatform.h"
 #include "engine/prefs/MemorySettingsStore.h"
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -227,7 +229,14 @@ TEST_F(ChallengeTest, TheSavedCountOpensThatManyButtonsAndNeverMore) {
     const struct {
         int stored;
         size_t open;
-    } cases[] = {{3, 3}, {99, 6}, {-3, 0}};
+        int kept;  // what the store holds afterwards
+    } cases[] = {{3, 3, 3},
+                 {99, 6, 99},
+                 // Below 1 the first level is still open, and the count is mended.
+                 {-3, 1, 1},
+                 {0, 1, 1},
+                 {INT_MIN, 1, 1},
+                 {INT_MAX, 6, savedrange::kLevelNumberMax + 2}};
     for (const auto& c : cases) {
         store.SetInt("Ch_Hard_MaxPlayed", c.stored);
         store.SetInt("Ch_Sp_MaxPlayed", c.stored);
@@ -238,8 +247,8 @@ TEST_F(ChallengeTest, TheSavedCountOpensThatManyButtonsAndNeverMore) {
             const size_t open = std::min(c.open, locks.size());
             for (size_t i = 0; i < locks.size(); ++i) EXPECT_EQ(locks[i], i >= open) << c.stored << " " << i;
         }
-        // The stored count itself is left as it was.
-        EXPECT_EQ(store.GetInt("Ch_Hard_MaxPlayed", -100), c.stored);
+        // A sound count is left as it was.
+        EXPECT_EQ(store.GetInt("Ch_Hard_MaxPlayed", -100), c.kept);
         run.reset();
     }
 }

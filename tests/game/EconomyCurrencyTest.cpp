@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameData.h"
 #include "game/core/GamePlayerPrefKeys.h"
+#include "game/core/SavedNumbers.h"
 #include "game/economy/GameCurrencyHandler.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, EconomyAddToCoins,
                          ::testing::Values(AddCase{0, 1, 1},        // a find pays one coin
                                            AddCase{120, -100, 20},  // a purchase
                                            AddCase{30, -100, 0},    // more than the balance leaves 0
-                                           AddCase{7, -7, 0}, AddCase{INT_MAX - 1, 5, INT_MAX}));
+                                           AddCase{7, -7, 0},
+                                           // A balance stops at the top of its range.
+                                           AddCase{INT_MAX - 1, 5, trove::savedrange::kCountMax},
+                                           AddCase{trove::savedrange::kCountMax, INT_MAX,
+                                                   trove::savedrange::kCountMax},
+                                           AddCase{-5, 1, 1}, AddCase{INT_MIN, INT_MIN, 0}));
 
 TEST(EconomyCurrency, AddsToTheSavedBalanceNotToAStaleCopy) {
     CoinScreen s(10);

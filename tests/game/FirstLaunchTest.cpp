@@ -13,6 +13,8 @@
 #include "game/shell/MyLoading.h"
 #include "game/shell/Splash.h"
 
+#include <climits>
+
 using first_launch::FirstLaunchTest;
 using first_launch::GameRun;
 using trove::GameManager;
@@ -175,6 +177,9 @@ TEST_P(Relaunch, WipesTheStoreUntilTheTutorialWasFinished) {
     } else {
         KeyValues expected = before;
         expected.emplace_back("FirstAppOpen", "0");  // only created when missing
+        // A flag out of its 0/1 range is read as the nearest one and saved so.
+        for (auto& [key, value] : expected)
+            if (key == "TutorialPlayed") value = "1";
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Saved(), expected);
     }
@@ -183,7 +188,11 @@ TEST_P(Relaunch, WipesTheStoreUntilTheTutorialWasFinished) {
 INSTANTIATE_TEST_SUITE_P(FirstLaunch, Relaunch,
                          ::testing::Values(RelaunchCase{"TutorialMissing", false, 0, true},
                                            RelaunchCase{"TutorialZero", true, 0, true},
-                                           RelaunchCase{"TutorialTwo", true, 2, true},
+                                           RelaunchCase{"TutorialNegative", true, -1, true},
+                                           // Out of the flag's range: read as the nearest flag, 1,
+                                           // so a damaged flag never wipes a player's progress.
+                                           RelaunchCase{"TutorialTwo", true, 2, false},
+                                           RelaunchCase{"TutorialIntMax", true, INT_MAX, false},
                                            RelaunchCase{"TutorialDone", true, 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

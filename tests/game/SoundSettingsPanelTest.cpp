@@ -69,7 +69,9 @@ TEST(SoundSettingsPanel, WakeReadsTheSwitchesIntoFieldsLooksAndMusic) {
         {std::nullopt, std::nullopt, true, true},  // the sound manager writes "Vibrate" = 1 first
         {1, 0, true, false},
         {0, 1, false, true},
-        {2, 2, false, false},
+        // Past the 0/1 flags: the nearest flag.
+        {2, 2, true, true},
+        {-3, -3, false, false},
     };
     for (const Case& c : cases) {
         SoundWorld w;
@@ -86,7 +88,8 @@ TEST(SoundSettingsPanel, WakeReadsTheSwitchesIntoFieldsLooksAndMusic) {
         EXPECT_EQ(Shown(panel.vibrationOffGO), !c.vibrationOn);
         EXPECT_EQ(w.Music().IsPlaying(), c.soundOn);
         if (c.sound) {
-            EXPECT_EQ(w.store.GetInt(PlayerPrefKeys::Sound, -1), *c.sound) << "an existing key stays";
+            EXPECT_EQ(w.store.GetInt(PlayerPrefKeys::Sound, -1), c.soundOn ? 1 : 0)
+                << "an existing key stays, mended into its range";
         }
     }
 }

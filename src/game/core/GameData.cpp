@@ -5,14 +5,11 @@
 #include "engine/json/Records.h"
 #include "engine/prefs/SettingsStore.h"
 #include "game/core/SavedKeys.h"
+#include "game/core/SavedNumbers.h"
 
 namespace trove {
 
 namespace {
-constexpr int kDefaultLevel = 1;
-constexpr int kDefaultLevelIndex = 1;
-constexpr int kDefaultAttemptRate = 1;
-
 std::string VersionKey(int version) {
     return savedkeys::GameVersion(version);
 }
@@ -58,31 +55,31 @@ bool GameData::GameVersionHasKey(int veriosnnumber) const {
     return Store().HasKey(VersionKey(veriosnnumber));
 }
 void GameData::SetGameVerionKey(int veriosnnumber, int value) {
-    Store().SetInt(VersionKey(veriosnnumber), value);
+    WriteSaved(Store(), VersionKey(veriosnnumber), savedrange::VersionMark, value);
 }
 int GameData::GetGameVersionKey(int veriosnnumber) const {
-    return Store().GetInt(VersionKey(veriosnnumber), 0);
+    return ReadSaved(Store(), VersionKey(veriosnnumber), savedrange::VersionMark);
 }
 
 void GameData::SetCoins(int value) {
-    Store().SetInt(GamePlayerPrefKeys::Coins, value);
+    WriteSaved(Store(), GamePlayerPrefKeys::Coins, savedrange::Coins, value);
 }
 int GameData::GetCoins() const {
-    return Store().GetInt(GamePlayerPrefKeys::Coins, 0);
+    return ReadSaved(Store(), GamePlayerPrefKeys::Coins, savedrange::Coins);
 }
 
 void GameData::SetLevelNumber(int value) {
-    Store().SetInt(GamePlayerPrefKeys::Level, value);
+    WriteSaved(Store(), GamePlayerPrefKeys::Level, savedrange::LevelNumber, value);
 }
 int GameData::GetLevelNumber() const {
-    return Store().GetInt(GamePlayerPrefKeys::Level, kDefaultLevel);
+    return ReadSaved(Store(), GamePlayerPrefKeys::Level, savedrange::LevelNumber);
 }
 
 void GameData::SetLevelNumberIndex(int value) {
-    Store().SetInt(GamePlayerPrefKeys::LevelsIndex, value);
+    WriteSaved(Store(), GamePlayerPrefKeys::LevelsIndex, savedrange::LevelNumber, value);
 }
 int GameData::GetLevelNumberIndex() const {
-    return Store().GetInt(GamePlayerPrefKeys::LevelsIndex, kDefaultLevelIndex);
+    return ReadSaved(Store(), GamePlayerPrefKeys::LevelsIndex, savedrange::LevelNumber);
 }
 
 bool GameData::LevelRandomizationOrderHasKey() const {
@@ -96,10 +93,10 @@ LevelRandomization GameData::GetLevelRandomizationOrder() const {
 }
 
 void GameData::SetLevelAttemptRate(int count) {
-    Store().SetInt(GamePlayerPrefKeys::LevelAttemptRate, count);
+    WriteSaved(Store(), GamePlayerPrefKeys::LevelAttemptRate, savedrange::Attempts, count);
 }
 int GameData::GetLevelAttemptRate() const {
-    return Store().GetInt(GamePlayerPrefKeys::LevelAttemptRate, kDefaultAttemptRate);
+    return ReadSaved(Store(), GamePlayerPrefKeys::LevelAttemptRate, savedrange::Attempts);
 }
 
 }  // namespace trove

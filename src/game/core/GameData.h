@@ -23,7 +23,8 @@ struct LevelRandomization {
 [[nodiscard]] LevelRandomization LevelRandomizationFromJson(const std::string& text);
 
 // The saved progress: typed accessors over the settings store, reached through `instance`. Being
-// created writes the first-run defaults when they are missing.
+// created writes the first-run defaults when they are missing. Getters read within the key's range
+// and setters write within it (SavedNumbers.h), so a getter plus a small step never overflows.
 class GameData final : public eng::Component {
     TROVE_COMPONENT(GameData)
 

@@ -8,6 +8,7 @@
 #include "game/ads/FirebaseManager.h"
 #include "game/core/GameData.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/core/SavedNumbers.h"
 
 namespace trove {
 
@@ -40,7 +41,7 @@ void GameManager::OnDestroy() {
 
 void GameManager::Start() {
     GetEngine().GetTime().SetTimeScale(1.f);
-    if (GetEngine().Settings().GetInt(LaunchPrefKeys::TutorialPlayed, 0) == 0) StartFirstLevel();
+    if (!ReadSavedFlag(GetEngine().Settings(), LaunchPrefKeys::TutorialPlayed)) StartFirstLevel();
     if (!firstOpen && IsMainMenuState()) {
         firstOpen = true;
         FirebaseManager::logEvent("MainMenu");

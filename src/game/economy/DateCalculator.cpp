@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/SettingsStore.h"
+#include "game/core/SavedNumbers.h"
 
 #include <fmt/format.h>
 
@@ -43,7 +44,7 @@ void CalendarDayDetector::Start() {
     eng::SettingsStore& settings = GetEngine().Settings();
     const DayDetectorKeys keys = Keys();
     // The flag only guards one handling within a run; left set, it would stop every later check.
-    if (settings.GetInt(keys.dateChecked) != 0) {
+    if (ReadSavedFlag(settings, keys.dateChecked)) {
         eng::LogWarn("{}: \"{}\" was left set; cleared", TypeName(), keys.dateChecked);
         settings.SetInt(keys.dateChecked, 0);
     }
@@ -53,7 +54,7 @@ void CalendarDayDetector::Start() {
 void CalendarDayDetector::Update() {
     const DayDetectorKeys keys = Keys();
     eng::SettingsStore& settings = GetEngine().Settings();
-    if (settings.GetInt(keys.dateChecked) != 0) return;
+    if (ReadSavedFlag(settings, keys.dateChecked)) return;
     if (savedDay_ && LocalToday(GetEngine().GetPlatform()) <= *savedDay_) return;
     settings.SetInt(keys.dateChecked, 1);
     CompareDate();

@@ -5,11 +5,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameData.h"
 #include "game/core/GamePlayerPrefKeys.h"
+#include "game/core/SavedNumbers.h"
 #include "game/economy/OwedCoins.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string>
 
 namespace trove {
@@ -34,20 +32,18 @@ void GameCurrencyHandler::OnDestroy() {
 // screen without it still counts right.
 int GameCurrencyHandler::ReadCoins() const {
     if (GameData::instance) return GameData::instance->GetCoins();
-    return GetEngine().Settings().GetInt(GamePlayerPrefKeys::Coins, 0);
+    return ReadSaved(GetEngine().Settings(), GamePlayerPrefKeys::Coins, savedrange::Coins);
 }
 
 void GameCurrencyHandler::WriteCoins(int value) {
     if (GameData::instance)
         GameData::instance->SetCoins(value);
     else
-        GetEngine().Settings().SetInt(GamePlayerPrefKeys::Coins, value);
+        WriteSaved(GetEngine().Settings(), GamePlayerPrefKeys::Coins, savedrange::Coins, value);
 }
 
 void GameCurrencyHandler::AddToCoins(int amount) {
-    Coins = ReadCoins();
-    const int64_t sum = static_cast<int64_t>(Coins) + amount;
-    Coins = static_cast<int>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int>::max()));
+    Coins = SavedSum(ReadCoins(), amount, savedrange::Coins);
     WriteCoins(Coins);
     UpdateUI();
 }
@@ -69,7 +65,7 @@ void GameCurrencyHandler::ReleaseShownCoins() {
 
 int GameCurrencyHandler::ShownCoins(eng::Engine& engine) {
     if (instance && instance->held_) return *instance->held_;
-    return engine.Settings().GetInt(GamePlayerPrefKeys::Coins, 0);
+    return ReadSaved(engine.Settings(), GamePlayerPrefKeys::Coins, savedrange::Coins);
 }
 
 }  // namespace trove

@@ -38,7 +38,8 @@ class GameCurrencyHandler final : public eng::Component {
     // The home screen's coin text; the main menu's UI manager hands over its CoinText.
     eng::Handle<eng::ui::Text> CoinText;
 
-    // Changes the saved balance by `amount` (either sign), never below 0, and shows it.
+    // Changes the saved balance by `amount` (either sign), within 0 and savedrange::kCountMax, and
+    // shows it.
     void AddToCoins(int amount);
     // Writes the balance shown into the coin text as a plain decimal number.
     void UpdateUI();

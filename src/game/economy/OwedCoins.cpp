@@ -3,22 +3,18 @@
 #include "engine/Log.h"
 #include "engine/prefs/SettingsStore.h"
 #include "game/core/GamePlayerPrefKeys.h"
+#include "game/core/SavedNumbers.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 
 namespace trove {
 
 namespace {
 
-int SavedDebt(const eng::SettingsStore& store) {
-    const int owed = store.GetInt(OwedCoinKeys::CoinsOwed, 0);
-    const int sound = std::clamp(owed, 0, kMaxOwedCoins);
-    if (sound != owed)
-        eng::LogWarn("OwedCoins: the saved \"{}\" of {} is out of range; using {}", OwedCoinKeys::CoinsOwed,
-                     owed, sound);
-    return sound;
+constexpr SavedRange kDebt{"count of coins owed", 0, kMaxOwedCoins, 0};
+
+int SavedDebt(eng::SettingsStore& store) {
+    return ReadSaved(store, OwedCoinKeys::CoinsOwed, kDebt);
 }
 
 void WriteDebt(eng::SettingsStore& store, int owed) {
@@ -43,9 +39,7 @@ int PayOwedCoins(eng::SettingsStore& store) {
     if (!store.HasKey(OwedCoinKeys::CoinsOwed)) return 0;
     const eng::CommitUnit unit(store);
     const int owed = SavedDebt(store);
-    const int coins = std::max(store.GetInt(GamePlayerPrefKeys::Coins, 0), 0);
-    store.SetInt(GamePlayerPrefKeys::Coins,
-                 static_cast<int>(std::min<int64_t>(int64_t{coins} + owed, INT_MAX)));
+    AddSaved(store, GamePlayerPrefKeys::Coins, savedrange::Coins, owed);
     store.DeleteKey(OwedCoinKeys::CoinsOwed);
     store.Save();
     if (owed > 0) eng::LogInfo("OwedCoins: paid {} coin(s) whose flight never landed", owed);

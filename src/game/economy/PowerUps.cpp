@@ -4,10 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/prefs/SettingsStore.h"
-
-#include <algorithm>
-#include <cstdint>
-#include <limits>
+#include "game/core/SavedNumbers.h"
 
 namespace trove {
 
@@ -21,21 +18,19 @@ bool RefreshPowerUpCounters(eng::Engine& engine) {
     return false;
 }
 
-int PowerUpCount(const eng::SettingsStore& store, const std::string& key) {
-    return store.GetInt(key, 0);
+int PowerUpCount(eng::SettingsStore& store, const std::string& key) {
+    return ReadSaved(store, key, savedrange::Count);
 }
 
 bool TrySpendPowerUp(eng::SettingsStore& store, const std::string& key) {
-    const int count = store.GetInt(key, 0);
+    const int count = PowerUpCount(store, key);
     if (count <= 0) return false;
     store.SetInt(key, count - 1);
     return true;
 }
 
 void AddToSavedCount(eng::SettingsStore& store, const std::string& key, int amount) {
-    const int64_t sum = static_cast<int64_t>(store.GetInt(key, 0)) + amount;
-    const int64_t clamped = std::clamp<int64_t>(sum, 0, std::numeric_limits<int>::max());
-    store.SetInt(key, static_cast<int>(clamped));
+    AddSaved(store, key, savedrange::Count, amount);
 }
 
 bool SpendPowerUp(eng::Engine& engine, const std::string& key) {
@@ -50,7 +45,7 @@ void AddPowerUps(eng::Engine& engine, const std::string& key, int amount) {
 }
 
 void SetPowerUpCount(eng::Engine& engine, const std::string& key, int count) {
-    engine.Settings().SetInt(key, std::max(count, 0));
+    WriteSaved(engine.Settings(), key, savedrange::Count, count);
     RefreshPowerUpCounters(engine);
 }
 

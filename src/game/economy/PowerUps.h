@@ -23,19 +23,21 @@ class PowerUpCounterDisplay {
 // included); false when there is none.
 bool RefreshPowerUpCounters(eng::Engine& engine);
 
-// The saved count of a power-up ("COMPASS", "MAGNIFIER", "TIMER"); a missing key reads as 0.
-[[nodiscard]] int PowerUpCount(const eng::SettingsStore& store, const std::string& key);
+// The saved count of a power-up ("COMPASS", "MAGNIFIER", "TIMER"), read as a savedrange::Count; a
+// missing key reads as 0.
+[[nodiscard]] int PowerUpCount(eng::SettingsStore& store, const std::string& key);
 // What a power-up button does first: with at least one unit saved, takes exactly one and returns
 // true; with none, spends nothing and returns false (the caller then opens the rewarded offer).
 [[nodiscard]] bool TrySpendPowerUp(eng::SettingsStore& store, const std::string& key);
-// Adds `amount` to a saved count (read, add, write back), never going below 0 or past the int range.
+// Adds `amount` to a saved count (read, add, write back), stopping at 0 and savedrange::kCountMax.
 void AddToSavedCount(eng::SettingsStore& store, const std::string& key, int amount);
 
 // The game changes a power-up count only through these three, which redraw the badges after the
 // write (RefreshPowerUpCounters); the caller saves, with whatever else belongs to the same change.
 [[nodiscard]] bool SpendPowerUp(eng::Engine& engine, const std::string& key);
 void AddPowerUps(eng::Engine& engine, const std::string& key, int amount);
-// Sets a count outright (the first compass and magnifier of the chest tutorial); below 0 reads 0.
+// Sets a count outright (the first compass and magnifier of the chest tutorial), within 0 and
+// savedrange::kCountMax.
 void SetPowerUpCount(eng::Engine& engine, const std::string& key, int count);
 
 }  // namespace trove

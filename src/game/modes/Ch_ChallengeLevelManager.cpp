@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/SavedNumbers.h"
 #include "game/economy/DailyRewardManager.h"
 #include "game/modes/Ch_Button.h"
 #include "game/modes/Ch_ChallengeTab.h"
@@ -91,7 +92,7 @@ void Ch_ChallengeLevelManager::StartManager() {
 }
 
 void Ch_ChallengeLevelManager::ApplyLock() {
-    const int stored = GetEngine().Settings().GetInt(maxPlayedKey_, 1);
+    const int stored = ReadSaved(GetEngine().Settings(), maxPlayedKey_, savedrange::UnlockedCount);
     const size_t open = static_cast<size_t>(std::clamp(stored, 0, static_cast<int>(LevelsBtn.size())));
     for (const eng::Handle<Ch_Button>& handle : LevelsBtn)
         if (Ch_Button* button = handle.Resolve()) button->LockLevel();

@@ -1,7 +1,7 @@
 #include "game/modes/LevelMapCards.h"
 
-#include "engine/Log.h"
 #include "engine/prefs/SettingsStore.h"
+#include "game/core/SavedNumbers.h"
 #include "game/modes/MapDots.h"
 
 namespace trove {
@@ -28,14 +28,14 @@ void LevelMapDefaultPrefs(eng::SettingsStore& store, const LevelMapKeys& keys, s
 
 void LevelMapCheckFrontier(eng::SettingsStore& store, const LevelMapKeys& keys,
                            const std::vector<LevelOrderData>& cards, int& frontier,
-                           void (LevelCardInfo::*slider)(int, int), const char* who) {
-    frontier = store.GetInt(keys.unlocked, 0);
-    if (frontier >= 0 && static_cast<size_t>(frontier) < cards.size()) {
+                           void (LevelCardInfo::*slider)(int, int)) {
+    frontier = ReadSaved(store, keys.unlocked, savedrange::MapPosition);
+    if (static_cast<size_t>(frontier) < cards.size()) {
         const size_t n = static_cast<size_t>(frontier);
+        // A total below 1 is left for the card to refuse: such a bar stays empty.
         if (LevelCardInfo* card = LevelMapCardAt(cards, n))
-            (card->*slider)(store.GetInt(keys.ProgressKey(n), 0), store.GetInt(keys.TotalKey(n), 1));
-    } else if (frontier < 0) {
-        eng::LogWarn("{}: saved frontier {} is below the first card; nothing is unlocked", who, frontier);
+            (card->*slider)(ReadSaved(store, keys.ProgressKey(n), savedrange::Count),
+                            ReadSaved(store, keys.TotalKey(n), savedrange::Count.Missing(1)));
     }
     RefreshMapDots();
 }

@@ -36,11 +36,12 @@ enum class LevelMapFill { Normal, Testing };
 // A fresh install starts at the first card with every bar empty out of one.
 void LevelMapDefaultPrefs(eng::SettingsStore& store, const LevelMapKeys& keys, size_t cardCount);
 
-// Reads the saved frontier into `frontier` before showing that card's bar with `slider`: a full
-// bar moves the frontier on through the map's own instance.
+// Reads the saved frontier into `frontier` (a savedrange::MapPosition, so never below the first
+// card) before showing that card's bar with `slider`: a full bar moves the frontier on through the
+// map's own instance.
 void LevelMapCheckFrontier(eng::SettingsStore& store, const LevelMapKeys& keys,
                            const std::vector<LevelOrderData>& cards, int& frontier,
-                           void (LevelCardInfo::*slider)(int, int), const char* who);
+                           void (LevelCardInfo::*slider)(int, int));
 
 // Locks every card not completed, then unlocks the frontier card if there is one.
 void LevelMapUpdateLevel(const std::vector<LevelOrderData>& cards, int frontier);

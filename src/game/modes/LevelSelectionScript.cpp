@@ -153,7 +153,7 @@ void LevelSelectionScript::setPrefs() {
 
 void LevelSelectionScript::CheckFrontier() {
     LevelMapCheckFrontier(GetEngine().Settings(), Keys(), levelCards, currentUnlockedNumber,
-                          &LevelCardInfo::levelProgressSlider, TypeName());
+                          &LevelCardInfo::levelProgressSlider);
 }
 
 int LevelSelectionScript::LatestUnlockedLevel() const {

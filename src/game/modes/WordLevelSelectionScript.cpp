@@ -66,7 +66,7 @@ void WordLevelSelectionScript::setPrefs() {
 
 void WordLevelSelectionScript::CheckFrontier() {
     LevelMapCheckFrontier(GetEngine().Settings(), Keys(), levelCards, currentUnlockedNumber,
-                          &LevelCardInfo::WordLevelProgressSlider, TypeName());
+                          &LevelCardInfo::WordLevelProgressSlider);
 }
 
 LevelCardInfo* WordLevelSelectionScript::CardAt(size_t i) const {

@@ -10,6 +10,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/ads/FirebaseManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/core/SavedNumbers.h"
 #include "game/modes/storeScript.h"
 #include "game/play/ContentViewHandlers.h"
 #include "game/play/UIManagerTrove.h"
@@ -106,7 +107,8 @@ void mainMenuScript::openEventPanel() {
 
 void mainMenuScript::open_Daily_Task_Pannel() {
     // The frontier as the map saved it when it was last hidden; hiding it below saves it anew.
-    const int unlocked = GetEngine().Settings().GetInt(PlayerPrefKeys::levelUnlocked, 0);
+    const int unlocked =
+        ReadSaved(GetEngine().Settings(), PlayerPrefKeys::levelUnlocked, savedrange::MapPosition);
     const double needed = FirebaseManager::LevelToUnlockDailyMission_Value();
 
     ShowOnlyPanel(DailyTaskPanel.Resolve());

@@ -9,6 +9,7 @@
 #include "engine/world/SpriteRenderer.h"
 #include "game/ads/FirebaseManager.h"
 #include "game/core/LevelAsset.h"
+#include "game/core/SavedNumbers.h"
 #include "game/play/AreaRevealAnimation.h"
 #include "game/play/AreaWiseFindAbles.h"
 #include "game/play/Env_ObjectToFind.h"
@@ -87,7 +88,7 @@ void AreaHolder::Start() {
     // The progress bar's treasure box belongs to the first level's power-up tutorial.
     if (UIManagerTrove* ui = UIManagerTrove::instance)
         if (eng::GameObject* box = ui->treasureBoxImage.Resolve())
-            box->SetActive(engine.Settings().GetInt(PlayerPrefKeys::CompassTutorail, 0) == 0);
+            box->SetActive(!ReadSavedFlag(engine.Settings(), PlayerPrefKeys::CompassTutorail));
 }
 
 // The silence of a relaxing level ends with it, however the player leaves.

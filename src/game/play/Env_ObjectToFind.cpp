@@ -5,6 +5,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "engine/world/SpriteRenderer.h"
 #include "game/core/SavedKeys.h"
+#include "game/core/SavedNumbers.h"
 #include "game/play/LevelQueries.h"
 #include "game/play/PlayContext.h"
 
@@ -30,7 +31,7 @@ void Env_ObjectToFind::Awake() {
     eng::SettingsStore& store = GetEngine().Settings();
     Id = TakenKeyOf(GetGameObject());
     if (!store.HasKey(Id)) store.SetInt(Id, 0);
-    IsTaken = store.GetInt(Id, 0) != 0;
+    IsTaken = ReadSavedFlag(store, Id);
     if (IsTaken) GetGameObject().SetActive(false);
 }
 

@@ -22,6 +22,7 @@
 #include "game/core/LevelAsset.h"
 #include "game/core/LevelRecords.h"
 #include "game/core/SavedKeys.h"
+#include "game/core/SavedNumbers.h"
 #include "game/economy/DailyRewardManager.h"
 #include "game/economy/OwedCoins.h"
 #include "game/play/AreaHolder.h"
@@ -69,15 +70,8 @@ using savedkeys::LatestUnlockedArea;
 using savedkeys::PickedItems;
 using savedkeys::TotalFound;
 
-int CreateInt(eng::SettingsStore& store, const std::string& key, int value) {
+void CreateInt(eng::SettingsStore& store, const std::string& key, int value) {
     if (!store.HasKey(key)) store.SetInt(key, value);
-    return store.GetInt(key, value);
-}
-
-int AddInt(eng::SettingsStore& store, const std::string& key, int delta) {
-    const int value = store.GetInt(key, 0) + delta;
-    store.SetInt(key, value);
-    return value;
 }
 
 // A counted find: the modes that keep the appreciation rule and the tenth-item event.
@@ -231,8 +225,9 @@ void LevelManagerTrove::LevelStart(AreaHolder& holderLocal) {
     } else {
         CreateInt(store, LaunchPrefKeys::TutorialPlayed, 0);
         HealLevelCounts(engine, holderLocal, n, isWordLevel);
-        totalHiddenObjectsFound = CreateInt(store, TotalFound(n), 0);
-        if (store.GetInt(LaunchPrefKeys::TutorialPlayed, 0) != 0) {
+        CreateInt(store, TotalFound(n), 0);
+        totalHiddenObjectsFound = ReadSaved(store, TotalFound(n), savedrange::Count);
+        if (ReadSavedFlag(store, LaunchPrefKeys::TutorialPlayed)) {
             if (ui) SetActive(ui->TutorialPanel, false);
         } else {
             if (ui) SetActive(ui->LowerBarButton, false);
@@ -241,7 +236,7 @@ void LevelManagerTrove::LevelStart(AreaHolder& holderLocal) {
     }
     StopCoroutine(setup_);
     setup_ = StartCoroutine(SetupLevelAfter(kSetupDelay));
-    if (ui) ui->ShowPowerUpButtons(store.GetInt(PlayerPrefKeys::CompassTutorail, 0) != 0);
+    if (ui) ui->ShowPowerUpButtons(ReadSavedFlag(store, PlayerPrefKeys::CompassTutorail));
     cues::LevelMusic(engine);
     SetStartFBEvent();
 }
@@ -265,12 +260,8 @@ void LevelManagerTrove::SetupLevel() {
         holder->OpenArea(0);
         holder->AreaUnlockedTill = 0;
     } else {
-        int saved = store.GetInt(LatestUnlockedArea(n), 0);
-        if (saved < 0 || saved > last) {
-            eng::LogWarn("LevelManagerTrove: saved area {} of level {} is not one of its {} areas; using {}",
-                         saved, n, last + 1, std::clamp(saved, 0, last));
-            saved = std::clamp(saved, 0, last);
-        }
+        const int saved =
+            ReadSaved(store, LatestUnlockedArea(n), savedrange::IndexInto(last + 1, "area index"));
         for (int i = 0; i <= saved; ++i) holder->OpenArea(static_cast<size_t>(i));
         holder->AreaUnlockedTill = saved;
     }
@@ -521,7 +512,7 @@ void LevelManagerTrove::CheckSelectedHiddenObject(eng::GameObject& objtrans, glm
     if (mode == GameMode::Regular) {
         store.SetInt(Env_ObjectToFind::TakenKeyOf(objtrans), 1);
         if (!play::TutorialPlayed(engine)) FirstItemPicked = true;
-        AddInt(store, PickedItems(n), 1);
+        AddSaved(store, PickedItems(n), savedrange::Count, 1);
     }
     if (CountedMode(mode)) checkAppericite();
     VibrateIt();
@@ -557,7 +548,7 @@ void LevelManagerTrove::CheckSelectedHiddenObject(eng::GameObject& objtrans, glm
         return;
     }
     const std::string key = CollectedKey(mode, n, icon->IconName());
-    const int collected = AddInt(store, key, 1);
+    const int collected = AddSaved(store, key, savedrange::Count, 1);
     if (info)
         info->SetInfovalues(std::to_string(collected) + "/" + std::to_string(icon->TotalObjects), iconSprite,
                             !relaxing, icon->IconName());
@@ -580,7 +571,10 @@ void LevelManagerTrove::CheckNextArea() {
         if (!relaxing && ui) SetActive(ui->NewAreaPanle, true);
         SetTouchInput(false);
         store.SetInt(LatestUnlockedArea(n), holder->AreaUnlockedTill + 1);
-        holder->AreaUnlockedTill = store.GetInt(LatestUnlockedArea(n), holder->AreaUnlockedTill + 1);
+        holder->AreaUnlockedTill =
+            ReadSaved(store, LatestUnlockedArea(n),
+                      savedrange::IndexInto(static_cast<int>(holder->AreaCount()), "area index")
+                          .Missing(holder->AreaUnlockedTill + 1));
         if (AreaWiseFindAbles* area = holder->Area(static_cast<size_t>(holder->AreaUnlockedTill)))
             area->SetFindables();
         RebuildActiveList();
@@ -662,7 +656,7 @@ void LevelManagerTrove::checkAppericite() {
     eng::Engine& engine = GetEngine();
     eng::SettingsStore& store = engine.Settings();
     objectCounterForAds += 1;
-    const int total = AddInt(store, PlayerPrefKeys::ItemCoutForFirstAd, 1);
+    const int total = AddSaved(store, PlayerPrefKeys::ItemCoutForFirstAd, savedrange::Count, 1);
     const int firstAd = static_cast<int>(FirebaseManager::getFirstAdItemCountValue());
     if (total == firstAd) setTime1ForAds();
     check10thItem();
@@ -677,7 +671,7 @@ void LevelManagerTrove::checkAppericite() {
     if (!ui) return;
     if (eng::ui::Text* text = ui->ApperText.Resolve()) text->SetText(AppreciationText(left));
     objectCounterForAds = 0;
-    if (store.GetInt(PlayerPrefKeys::removeAds, 0) == 0) SetActive(ui->Appericiatepanel, true);
+    if (!ReadSavedFlag(store, PlayerPrefKeys::removeAds)) SetActive(ui->Appericiatepanel, true);
 }
 
 void LevelManagerTrove::check10thItem() {
@@ -685,10 +679,9 @@ void LevelManagerTrove::check10thItem() {
     eng::SettingsStore& store = engine.Settings();
     const int n = play::LevelNumber(engine);
     const std::string key = savedkeys::CollectedObjectsCountEvent(n);
-    count = CreateInt(store, key, 0) + 1;
+    count = AddSaved(store, key, savedrange::Count, 1);
     if (count % 10 == 0)
         FirebaseManager::logEvent("LVL" + std::to_string(n + 1) + "_" + std::to_string(count / 10) + "0");
-    store.SetInt(key, count);
     store.Save();
 }
 
@@ -706,11 +699,11 @@ void LevelManagerTrove::SetCompEvent() {
     // A replay of an earlier challenge level never locks the later ones again.
     if (mode == GameMode::Ch_Hard) {
         const std::string& key = PlayerPrefKeys::Ch_Hard_MaxPlayed;
-        store.SetInt(key, RaisedMaxPlayed(store.GetInt(key, 1), n));
+        store.SetInt(key, RaisedMaxPlayed(ReadSaved(store, key, savedrange::UnlockedCount), n));
         Events::ChallengeLevelCompleted.Invoke(mode);
     } else if (mode == GameMode::CH_Special) {
         const std::string& key = PlayerPrefKeys::Ch_Sp_MaxPlayed;
-        store.SetInt(key, RaisedMaxPlayed(store.GetInt(key, 1), n));
+        store.SetInt(key, RaisedMaxPlayed(ReadSaved(store, key, savedrange::UnlockedCount), n));
         Events::ChallengeLevelCompleted.Invoke(mode);
     }
 }

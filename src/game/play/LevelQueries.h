@@ -8,6 +8,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GamePlayerPrefKeys.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/core/SavedNumbers.h"
 
 namespace trove {
 
@@ -15,13 +16,12 @@ inline void StoreLevelNumber(eng::Engine& engine, int number) {
     if (GameData::instance)
         GameData::instance->SetLevelNumber(number);
     else
-        engine.Settings().SetInt(GamePlayerPrefKeys::Level, number);
+        WriteSaved(engine.Settings(), GamePlayerPrefKeys::Level, savedrange::LevelNumber, number);
 }
 
-// "TutorialPlayed" is exactly 1: the first level's tutorial has been finished. (Other readers
-// of the key take any non-zero value; the areas and the level holder ask for 1.)
+// "TutorialPlayed" is set: the first level's tutorial has been finished.
 [[nodiscard]] inline bool TutorialFinished(eng::Engine& engine) {
-    return engine.Settings().GetInt(LaunchPrefKeys::TutorialPlayed, 0) == 1;
+    return ReadSavedFlag(engine.Settings(), LaunchPrefKeys::TutorialPlayed);
 }
 
 }  // namespace trove

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/prefs/SettingsStore.h"
 #include "game/core/SavedKeys.h"
+#include "game/core/SavedNumbers.h"
 #include "game/play/AreaHolder.h"
 #include "game/play/AreaWiseFindAbles.h"
 #include "game/play/Env_ObjectToFind.h"
@@ -17,7 +18,8 @@ namespace trove {
 
 namespace {
 
-// Writes `value` when it differs (a missing key reads 0), noting the change for the log.
+// Writes `value` when it differs (a missing key reads 0), noting the change for the log. The saved
+// value is only compared, never used, so it is read as it is and any value at all is replaced.
 void Mend(eng::SettingsStore& store, const std::string& key, int value, std::string& changes) {
     const int saved = store.GetInt(key, 0);
     if (saved == value) return;
@@ -37,7 +39,7 @@ void HealLevelCounts(eng::Engine& engine, const AreaHolder& holder, int n, bool 
         for (const eng::Handle<eng::GameObject>& handle : area->AreaFindableObjects) {
             const eng::GameObject* object = handle.Resolve();
             if (!object) continue;
-            const bool isTaken = store.GetInt(Env_ObjectToFind::TakenKeyOf(*object), 0) != 0;
+            const bool isTaken = ReadSavedFlag(store, Env_ObjectToFind::TakenKeyOf(*object));
             takenByName[object->Name()] += isTaken ? 1 : 0;
             taken += isTaken ? 1 : 0;
         }
@@ -46,11 +48,11 @@ void HealLevelCounts(eng::Engine& engine, const AreaHolder& holder, int n, bool 
     const eng::CommitUnit unit(store);
     std::string changes;
     Mend(store, savedkeys::TotalFound(n), taken, changes);
-    const bool replay = taken == 0 && store.GetInt(savedkeys::Completed(n), 0) == 1;
+    const bool replay = taken == 0 && ReadSavedFlag(store, savedkeys::Completed(n));
     if (!replay) Mend(store, savedkeys::Progress(wordLevel, n), taken, changes);
     for (const auto& [name, count] : takenByName) Mend(store, CollectedKey(n, name), count, changes);
     const std::string picked = savedkeys::PickedItems(n);
-    if (store.GetInt(picked, 0) < taken) Mend(store, picked, taken, changes);
+    if (ReadSaved(store, picked, savedrange::Count) < taken) Mend(store, picked, taken, changes);
 
     if (!changes.empty()) {
         store.Save();

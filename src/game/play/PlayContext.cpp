@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelRecords.h"
 #include "game/core/SavedKeys.h"
+#include "game/core/SavedNumbers.h"
 #include "game/economy/GameCurrencyHandler.h"
 #include "game/economy/OwedCoins.h"
 #include "game/play/LevelManagerTrove.h"
@@ -14,7 +15,7 @@ namespace trove::play {
 
 int LevelNumber(eng::Engine& engine) {
     if (GameData* data = GameData::instance) return data->GetLevelNumber();
-    return engine.Settings().GetInt(GamePlayerPrefKeys::Level, 0);
+    return ReadSaved(engine.Settings(), GamePlayerPrefKeys::Level, savedrange::LevelNumber.Missing(0));
 }
 
 std::string LevelLabel(int n) {
@@ -30,7 +31,7 @@ GameMode CurrentMode() {
 }
 
 bool TutorialPlayed(eng::Engine& engine) {
-    return engine.Settings().GetInt(LaunchPrefKeys::TutorialPlayed, 0) != 0;
+    return ReadSavedFlag(engine.Settings(), LaunchPrefKeys::TutorialPlayed);
 }
 
 bool RelaxingLevel() {
@@ -44,11 +45,10 @@ void AddCoins(eng::Engine& engine, int amount) {
         return;
     }
     if (GameData* data = GameData::instance) {
-        data->SetCoins(data->GetCoins() + amount);
+        data->SetCoins(SavedSum(data->GetCoins(), amount, savedrange::Coins));
         return;
     }
-    eng::SettingsStore& store = engine.Settings();
-    store.SetInt(GamePlayerPrefKeys::Coins, store.GetInt(GamePlayerPrefKeys::Coins, 0) + amount);
+    AddSaved(engine.Settings(), GamePlayerPrefKeys::Coins, savedrange::Coins, amount);
 }
 
 void PayFindCoin(eng::Engine& engine) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/SavedNumbers.h"
 #include "game/play/ContentViewHandlers.h"
 #include "game/play/ItemsNameHandler.h"
 #include "game/play/PlayContext.h"
@@ -35,8 +36,9 @@ const std::string& SV_ObjectIcon::IconName() const {
 
 int SV_ObjectIcon::CollectedCount() const {
     eng::Engine& engine = GetEngine();
-    return engine.Settings().GetInt(CollectedKey(play::CurrentMode(), play::LevelNumber(engine), IconName()),
-                                    0);
+    return ReadSaved(engine.Settings(),
+                     CollectedKey(play::CurrentMode(), play::LevelNumber(engine), IconName()),
+                     savedrange::Count);
 }
 
 void SV_ObjectIcon::setIconProperties(const std::string& IconName, eng::Sprite IconSpr) {

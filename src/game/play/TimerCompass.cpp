@@ -16,6 +16,7 @@
 #include "engine/world/WorldSystem.h"
 #include "game/ads/FirebaseManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/core/SavedNumbers.h"
 #include "game/economy/DailyRewardManager.h"
 #include "game/play/Env_ObjectToFind.h"
 #include "game/play/LevelManagerTrove.h"
@@ -73,7 +74,7 @@ void TimerCompass::Awake() {
         store.SetInt(PlayerPrefKeys::CompassTutorail, 0);
         store.Save();
     }
-    const bool shown = store.GetInt(PlayerPrefKeys::CompassTutorail, 0) != 0;
+    const bool shown = ReadSavedFlag(store, PlayerPrefKeys::CompassTutorail);
     SetActiveOf(CompassBtn, shown);
     SetActiveOf(MagnifBtn, shown);
 }
@@ -230,7 +231,7 @@ bool TimerCompass::IsMagnifAvailable() const {
 }
 
 void TimerCompass::SetGPPowerNotifs() {
-    const eng::SettingsStore& store = GetEngine().Settings();
+    eng::SettingsStore& store = GetEngine().Settings();
     const int compass = PowerUpCount(store, PlayerPrefKeys::compass);
     const int magnifier = PowerUpCount(store, PlayerPrefKeys::magnifier);
     SetActive(Notif_Cmps_Count_Gp_BG, compass > 0);

@@ -4,6 +4,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "game/ads/FirebaseManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/core/SavedNumbers.h"
 #include "game/play/Events.h"
 
 namespace trove {
@@ -13,7 +14,7 @@ void TreasureBox_Pickable::OnEnable() {
         if (TreasureBox_Pickable* self = handle.Resolve()) self->TreasureBoxEnabled();
     });
     const bool allowed = FirebaseManager::getInGameRewarded_Items();
-    const bool tutorialRun = GetEngine().Settings().GetInt(PlayerPrefKeys::CompassTutorail, 0) != 0;
+    const bool tutorialRun = ReadSavedFlag(GetEngine().Settings(), PlayerPrefKeys::CompassTutorail);
     if (allowed && tutorialRun)
         TreasureBoxEnabled();
     else if (!allowed && !tutorialRun)

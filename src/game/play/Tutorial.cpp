@@ -22,6 +22,7 @@
 #include "game/ads/FirebaseManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/core/SavedNumbers.h"
 #include "game/economy/PowerUps.h"
 #include "game/play/AreaHolder.h"
 #include "game/play/Events.h"
@@ -362,7 +363,7 @@ void LevelManagerTrove::SetPowerupTutorialOnItemCollection() {
     eng::Engine& engine = GetEngine();
     if (play::LevelNumber(engine) != 0) return;
     if (totalHiddenObjectsFound < static_cast<int>(FirebaseManager::getTreasureBoxValue())) return;
-    if (engine.Settings().GetInt(PlayerPrefKeys::CompassTutorail, 0) != 0) return;
+    if (ReadSavedFlag(engine.Settings(), PlayerPrefKeys::CompassTutorail)) return;
     if (engine.GetRoutines().IsRunning(chest_)) return;
     KeepTutorialPoses();
     chest_ = StartCoroutine(ChestTutorial());

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/prefs/SettingsStore.h"
 #include "game/core/GameManager.h"
+#include "game/core/SavedNumbers.h"
 
 namespace trove {
 
@@ -12,13 +13,13 @@ void Show(const eng::Handle<eng::GameObject>& dot, bool on) {
     if (eng::GameObject* o = dot.Resolve()) o->SetActive(on);
 }
 
-bool FirstLevelDone(const eng::SettingsStore& store) {
-    return store.GetInt(DotSystemKeys::Level0Completed, 0) == 1;
+bool FirstLevelDone(eng::SettingsStore& store) {
+    return ReadSavedFlag(store, DotSystemKeys::Level0Completed);
 }
 
 // A mode dot: after the first regular level, until its list has been shown once.
-bool ModeDot(const eng::SettingsStore& store, const std::string& flag) {
-    return FirstLevelDone(store) && store.GetInt(flag, 0) == 0;
+bool ModeDot(eng::SettingsStore& store, const std::string& flag) {
+    return FirstLevelDone(store) && !ReadSavedFlag(store, flag);
 }
 
 }  // namespace
@@ -36,13 +37,13 @@ void DotSystem::RefreshAll() {
 }
 
 void DotSystem::DotSystemfor_DailyTask() {
-    const eng::SettingsStore& store = GetEngine().Settings();
-    Show(Dotfor_DailyTask,
-         store.GetInt(DotSystemKeys::TotalClaimed, 0) < store.GetInt(DotSystemKeys::TotalCompleted, 0));
+    eng::SettingsStore& store = GetEngine().Settings();
+    Show(Dotfor_DailyTask, ReadSaved(store, DotSystemKeys::TotalClaimed, savedrange::Count) <
+                               ReadSaved(store, DotSystemKeys::TotalCompleted, savedrange::Count));
 }
 
 void DotSystem::DotSystemfor_ShopManager() {
-    Show(Dotfor_ShopManager, GetEngine().Settings().GetInt(DotSystemKeys::FreeGiftClaimed, 0) == 0);
+    Show(Dotfor_ShopManager, !ReadSavedFlag(GetEngine().Settings(), DotSystemKeys::FreeGiftClaimed));
 }
 
 void DotSystem::DotSystemfor_ChalangeMode() {
@@ -75,7 +76,7 @@ void MarkFirstTimeOpened(eng::Engine& engine, FirstTimeList list) {
             refresh = &DotSystem::DotSystemfor_WordLevel;
             break;
     }
-    if (!flag || !FirstLevelDone(store) || store.GetInt(*flag, 0) != 0) return;
+    if (!flag || !FirstLevelDone(store) || ReadSavedFlag(store, *flag)) return;
     store.SetInt(*flag, 1);
     GameManager* game = GameManager::instance;
     if (DotSystem* dots = game ? game->_dotSystem.Resolve() : nullptr) (dots->*refresh)();

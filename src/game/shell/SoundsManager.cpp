@@ -9,6 +9,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "game/ads/FirebaseManager.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/core/SavedNumbers.h"
 
 #include <cmath>
 
@@ -249,12 +250,12 @@ void SoundsManager::PlayAchivementSound(eng::AudioSource* aS) {
     Replace(aS, achivementSound, kEffectVolume);
 }
 
-bool SoundIsOn(const eng::SettingsStore& store) {
-    return store.GetInt(PlayerPrefKeys::Sound, 0) == 1;
+bool SoundIsOn(eng::SettingsStore& store) {
+    return ReadSavedFlag(store, PlayerPrefKeys::Sound);
 }
 
-bool VibrateIsOn(const eng::SettingsStore& store) {
-    return store.GetInt(PlayerPrefKeys::Vibrate, 0) == 1;
+bool VibrateIsOn(eng::SettingsStore& store) {
+    return ReadSavedFlag(store, PlayerPrefKeys::Vibrate);
 }
 
 namespace cues {

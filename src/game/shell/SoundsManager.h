@@ -129,9 +129,9 @@ class SoundsManager final : public eng::Component {
     float musicVolume_ = 0.f;  // what RestoreMusic gives back
 };
 
-// "Sound" and "Vibrate" read exactly 1; a missing key reads 0.
-[[nodiscard]] bool SoundIsOn(const eng::SettingsStore& store);
-[[nodiscard]] bool VibrateIsOn(const eng::SettingsStore& store);
+// The "Sound" and "Vibrate" flags; a missing key reads 0.
+[[nodiscard]] bool SoundIsOn(eng::SettingsStore& store);
+[[nodiscard]] bool VibrateIsOn(eng::SettingsStore& store);
 
 // What the level play calls for its sounds and haptics: each tests its switch first, and does
 // nothing without a SoundsManager. The tutorial sounds are not here: they skip the test.

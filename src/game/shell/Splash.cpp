@@ -8,6 +8,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "game/core/PlayerPrefKeys.h"
+#include "game/core/SavedNumbers.h"
 #include "game/shell/MyLoading.h"
 
 namespace trove {
@@ -24,7 +25,7 @@ void SetActive(const eng::Handle<eng::GameObject>& object, bool active) {
 void Splash::Start() {
     eng::SettingsStore& store = GetEngine().Settings();
     // Until the first level's tutorial has been finished every launch starts from nothing.
-    if (store.GetInt(LaunchPrefKeys::TutorialPlayed, 0) != 1) {
+    if (!ReadSavedFlag(store, LaunchPrefKeys::TutorialPlayed)) {
         store.DeleteAll();
         store.SetInt(LaunchPrefKeys::FT, 1);
     }
