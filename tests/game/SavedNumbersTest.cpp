@@ -70,10 +70,12 @@ TEST(SavedNumbers, EachMeaningReadsItsRangeAndMendsWhatFallsOutside) {
         {"unlocked INT_MIN", sr::UnlockedCount, INT_MIN, 1, 1},
         {"unlocked at the top", sr::UnlockedCount, kLevels + 2, kLevels + 2, kLevels + 2},
         {"unlocked INT_MAX", sr::UnlockedCount, INT_MAX, kLevels + 2, kLevels + 2},
-        // Ranges the content decides use the nearest index but leave the saved value alone.
+        // An index past what the content has now is used as the last one and left saved (an update
+        // may bring it back); below 0 it is mended.
         {"area past the last", sr::IndexInto(3, "area"), 3, 2, 3},
         {"area INT_MAX", sr::IndexInto(3, "area"), INT_MAX, 2, INT_MAX},
-        {"area -1", sr::IndexInto(3, "area"), -1, 0, -1},
+        {"area -1", sr::IndexInto(3, "area"), -1, 0, 0},
+        {"area INT_MIN", sr::IndexInto(3, "area"), INT_MIN, 0, 0},
         {"area last", sr::IndexInto(3, "area"), 2, 2, 2},
         {"area missing", sr::IndexInto(3, "area"), std::nullopt, 0, std::nullopt},
         {"index into nothing", sr::IndexInto(0, "area"), 5, 0, 5},

@@ -16,8 +16,12 @@ int Top(const SavedRange& range) {
     return std::max(range.min, range.max);
 }
 
-const char* Tail(SavedFix fix) {
-    return fix == SavedFix::KeepSaved ? "; the saved value stays" : "";
+bool Mends(SavedFix fix, bool pastTop) {
+    return fix == SavedFix::WriteBack || !pastTop;
+}
+
+const char* Tail(bool mends) {
+    return mends ? "" : "; the saved value stays";
 }
 
 }  // namespace
@@ -27,9 +31,10 @@ int ReadSaved(eng::SettingsStore& store, std::string_view key, const SavedRange&
     const int value = store.GetInt(key, missing);
     const int sound = std::clamp(value, range.min, Top(range));
     if (sound == value) return value;
+    const bool mends = Mends(range.fix, value > sound);
     eng::LogWarn("SavedNumbers: \"{}\" = {} is no {} ({} to {}); using {}{}", key, value, range.meaning,
-                 range.min, Top(range), sound, Tail(range.fix));
-    if (range.fix == SavedFix::WriteBack) store.SetInt(key, sound);
+                 range.min, Top(range), sound, Tail(mends));
+    if (mends) store.SetInt(key, sound);
     return sound;
 }
 
@@ -59,9 +64,10 @@ float ReadSavedFloat(eng::SettingsStore& store, std::string_view key, const Save
     const float sound = std::isnan(value) ? missing : std::clamp(value, range.min, top);
     // A NaN equals nothing, so it is always reported.
     if (sound == value) return value;
+    const bool mends = Mends(range.fix, value > sound);
     eng::LogWarn("SavedNumbers: \"{}\" = {} is no {} ({} to {}); using {}{}", key, value, range.meaning,
-                 range.min, top, sound, Tail(range.fix));
-    if (range.fix == SavedFix::WriteBack) store.SetFloat(key, sound);
+                 range.min, top, sound, Tail(mends));
+    if (mends) store.SetFloat(key, sound);
     return sound;
 }
 

@@ -25,9 +25,10 @@ enum class SavedFix {
     // The sound value is written back, so the fault is logged once and the store heals. For
     // meanings that do not depend on the content: nothing a later version could read is lost.
     WriteBack,
-    // The saved value stays; only this read uses the sound one. For ranges the content decides (a
-    // level's areas): an update of the content can make the saved value sound again.
-    KeepSaved,
+    // A value past the top stays saved and only this read uses the top; one below the bottom is
+    // written back. For ranges whose top the content decides (a level's areas): an update of the
+    // content can make the saved value sound again.
+    KeepPastTop,
 };
 
 // The sound values of a saved int: min..max, both included, and what a missing key reads as (a
@@ -83,15 +84,15 @@ inline constexpr SavedRange UnlockedCount{"unlocked level count", 1, kLevelNumbe
 inline constexpr SavedRange VersionMark{"version mark", 0, kCountMax, 0};
 
 // An index into something of `size` entries that the content decides (a level's areas): 0..size-1,
-// missing reads 0, kept as saved when out of range. With no entries, only 0 is sound.
+// missing reads 0, kept as saved when past the last entry. With no entries, only 0 is sound.
 [[nodiscard]] constexpr SavedRange IndexInto(int size, const char* meaning) {
-    return {meaning, 0, size > 0 ? size - 1 : 0, 0, SavedFix::KeepSaved};
+    return {meaning, 0, size > 0 ? size - 1 : 0, 0, SavedFix::KeepPastTop};
 }
 
 }  // namespace savedrange
 
 // The saved int under `key` within `range`: missing reads range.missing; out of range is logged and
-// gives the nearest bound (written back when range.fix says so).
+// gives the nearest end of the range (written back as range.fix says).
 [[nodiscard]] int ReadSaved(eng::SettingsStore& store, std::string_view key, const SavedRange& range);
 // A saved flag: ReadSaved with savedrange::Flag, true for 1.
 [[nodiscard]] bool ReadSavedFlag(eng::SettingsStore& store, std::string_view key);
