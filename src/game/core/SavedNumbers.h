@@ -9,7 +9,7 @@
 //     const int coins = ReadSaved(store, GamePlayerPrefKeys::Coins, savedrange::Coins);
 //     AddSaved(store, PlayerPrefKeys::compass, savedrange::Count, +1);  // saturates, never wraps
 //     if (ReadSavedFlag(store, LaunchPrefKeys::TutorialPlayed)) ...
-//     const int area = ReadSaved(store, key, savedrange::IndexInto(holder.AreaCount(), "area"));
+//     const int area = ReadSaved(store, key, savedrange::IndexInto(areaCount, "area index"));
 // A new family of keys picks the range below that fits its meaning, or adds one here.
 
 #include <string_view>
