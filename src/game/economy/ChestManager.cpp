@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/core/SavedKeys.h"
+#include "game/core/SavedNumbers.h"
 #include "game/economy/Chest.h"
 #include "game/economy/SavedRange.h"
 #include "game/economy/TimerPrefKeys.h"
@@ -122,7 +123,7 @@ void ChestManager::CheckAvailableChest() {
         Slot* slot = slots[index].Resolve();
         if (!slot) continue;
         const int i = static_cast<int>(index);
-        if (settings.GetInt(savedkeys::Slot(i), 0) != 1) {
+        if (!ReadSavedFlag(settings, savedkeys::Slot(i))) {
             slot->isEquiped = false;
             slot->isReadytoUse = false;
             slot->ShowIdle();
@@ -147,10 +148,10 @@ void ChestManager::CheckAvailableChest() {
         if (static_cast<size_t>(kind) < chest.size() && chest[static_cast<size_t>(kind)] &&
             chest[static_cast<size_t>(kind)]->timer > 0)
             slot->time = chest[static_cast<size_t>(kind)]->timer;
-        if (settings.GetInt(savedkeys::ReadyToUse(i), 0) != 0) {
+        if (ReadSavedFlag(settings, savedkeys::ReadyToUse(i))) {
             slot->isReadytoUse = true;
             slot->ShowIdle();
-        } else if (settings.GetInt(IsStartedKey(i), 0) == 1) {
+        } else if (ReadSavedFlag(settings, IsStartedKey(i))) {
             slot->continueTime();
         } else {
             slot->ShowIdle();
@@ -177,8 +178,7 @@ void ChestManager::GiveChest(int kind) {
             // The chest leaves "NewChest" and lands in its slot in one unit; the flight only shows it.
             const eng::CommitUnit unit(settings);
             settings.SetInt(ChestKeys::NewChest, 0);
-            settings.SetInt(ChestKeys::totalEquipedSlots,
-                            std::max(0, settings.GetInt(ChestKeys::totalEquipedSlots, 0)) + 1);
+            AddSaved(settings, ChestKeys::totalEquipedSlots, savedrange::Count, 1);
             settings.SetInt(savedkeys::Slot(i), 1);
             settings.SetInt(savedkeys::SlotChest(i), kind);
             settings.SetInt(savedkeys::ReadyToUse(i), 0);
@@ -239,8 +239,7 @@ void ChestManager::SelectChest(int Slotid, int chestnum) {
         settings.SetInt(savedkeys::Slot(Slotid), 0);
         settings.SetInt(savedkeys::ReadyToUse(Slotid), 0);
         settings.SetInt(savedkeys::SlotChest(Slotid), 0);
-        settings.SetInt(ChestKeys::totalEquipedSlots,
-                        std::max(0, settings.GetInt(ChestKeys::totalEquipedSlots, 0) - 1));
+        AddSaved(settings, ChestKeys::totalEquipedSlots, savedrange::Count, -1);
         store->Open(chest[static_cast<size_t>(chestnum)]);
     }
     if (checker) checker->totalEquipedSlots = std::max(0, checker->totalEquipedSlots - 1);
@@ -265,7 +264,7 @@ int RandomizeChest::KindFor(float r, const ChestGiven_and_availbility_Checker& p
 
 void RandomizeChest::ProbabilityCheck() {
     eng::SettingsStore& settings = GetEngine().Settings();
-    if (settings.GetInt(ChestKeys::totalEquipedSlots, 0) > 3) {
+    if (ReadSaved(settings, ChestKeys::totalEquipedSlots, savedrange::Count) > 3) {
         eng::LogInfo("RandomizeChest: every slot holds a chest; no chest this time");
         return;
     }

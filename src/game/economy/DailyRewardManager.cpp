@@ -14,6 +14,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/GameManager.h"
 #include "game/core/SavedKeys.h"
+#include "game/core/SavedNumbers.h"
 #include "game/economy/Chest.h"
 #include "game/economy/DailyTaskDefinerSc.h"
 #include "game/economy/SavedRange.h"
@@ -65,7 +66,7 @@ void DailyRewardManager::MoveOldSlotCountdowns() {
 void DailyRewardManager::StartupData() {
     if (!_Task_Describer) return;
     eng::SettingsStore& store = GetEngine().Settings();
-    if (store.GetInt(DailyMissionKeys::CanInitializeData, 0) == 0) {
+    if (!ReadSavedFlag(store, DailyMissionKeys::CanInitializeData)) {
         InitializedData();
     } else if (!SavedDrawReads()) {
         // A broken draw is drawn afresh; the bar and its chests keep what the day has paid.
@@ -100,7 +101,7 @@ bool DailyRewardManager::SavedDrawReads() const {
 
 void DailyRewardManager::InitializedData() {
     eng::SettingsStore& store = GetEngine().Settings();
-    if (!_Task_Describer || store.GetInt(DailyMissionKeys::CanInitializeData, 0) != 0) return;
+    if (!_Task_Describer || ReadSavedFlag(store, DailyMissionKeys::CanInitializeData)) return;
     const eng::CommitUnit unit(store);
     DrawMissions();
     store.SetInt(DotSystemKeys::TotalCompleted, 0);
@@ -146,7 +147,8 @@ void DailyRewardManager::SetupData() {
     d.currentTaskNumbers.assign(static_cast<size_t>(rows), 0);
     d.dailyTasks.assign(static_cast<size_t>(rows), nullptr);
     for (int i = 0; i < rows; ++i) {
-        const int r = std::clamp(store.GetInt(savedkeys::RandomizedNum(i), 0), 0, std::max(pool - 1, 0));
+        const int r =
+            ReadSaved(store, savedkeys::RandomizedNum(i), savedrange::IndexInto(pool, "mission index"));
         d.currentTaskNumbers[static_cast<size_t>(i)] = r;
         d.dailyTasks[static_cast<size_t>(i)] = d.AllTasks[static_cast<size_t>(r)];
     }
@@ -201,19 +203,19 @@ void DailyRewardManager::DestroyRows() {
 }
 
 void DailyRewardManager::TaskCompletionCheck() {
-    const eng::SettingsStore& store = GetEngine().Settings();
+    eng::SettingsStore& store = GetEngine().Settings();
     bool anyClaimed = false;
     for (size_t i = 0; i < _Task.size(); ++i) {
         const MissionKeys keys = MissionKeysFor(CustomTypeName(_Task[i]->type));
-        const int target = std::max(1, store.GetInt(keys.quantityToGiven, 1));
-        const int current = std::clamp(store.GetInt(keys.CurrentQuantity, 0), 0, target);
+        const int target = std::max(1, ReadSaved(store, keys.quantityToGiven, savedrange::Count.Missing(1)));
+        const int current = std::min(ReadSaved(store, keys.CurrentQuantity, savedrange::Count), target);
         DailyTaskDefinerSc* row = i < TaskDefinerText.size() ? TaskDefinerText[i].Resolve() : nullptr;
         using Look = DailyTaskDefinerSc::Look;
         Look look = Look::Go;
-        if (store.GetInt(keys.Claimed, 0) == 1) {
+        if (ReadSavedFlag(store, keys.Claimed)) {
             look = Look::Claimed;
             anyClaimed = true;
-        } else if (store.GetInt(keys.isCompleted, 0) == 1) {
+        } else if (ReadSavedFlag(store, keys.isCompleted)) {
             look = Look::Claim;
         }
         if (row && !(look != Look::Claimed && row->Claiming())) row->Show(look, current, target);
@@ -260,14 +262,14 @@ bool DailyRewardManager::Claim(int row) {
     if (row < 0 || static_cast<size_t>(row) >= _Task.size()) return false;
     eng::SettingsStore& store = GetEngine().Settings();
     const MissionKeys keys = MissionKeysFor(CustomTypeName(_Task[static_cast<size_t>(row)]->type));
-    if (store.GetInt(keys.Claimed, 0) == 1 || store.GetInt(keys.isCompleted, 0) != 1) {
+    if (ReadSavedFlag(store, keys.Claimed) || !ReadSavedFlag(store, keys.isCompleted)) {
         eng::LogInfo("{}: row {} has nothing to claim", TypeName(), row);
         return false;
     }
     // Claims already made today, as the rows' marks tell it, for a count that does not read.
     int marked = 0;
     for (const auto& task : _Task)
-        marked += store.GetInt(MissionKeysFor(CustomTypeName(task->type)).Claimed, 0) == 1 ? 1 : 0;
+        marked += ReadSavedFlag(store, MissionKeysFor(CustomTypeName(task->type)).Claimed) ? 1 : 0;
     const int rows = static_cast<int>(_Task.size());
     const int claimed = ReadInRange(store, DotSystemKeys::TotalClaimed, 0, rows, 0, marked, TypeName());
     const int now = std::min(claimed + 1, rows);

@@ -6,6 +6,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "engine/res/Resources.h"
 #include "game/core/SavedKeys.h"
+#include "game/core/SavedNumbers.h"
 #include "game/economy/SavedRange.h"
 
 #include <nlohmann/json.hpp>
@@ -31,10 +32,10 @@ std::shared_ptr<DailyRewardSystem_Scriptable_Base> Make(eng::Engine& engine) {
 void CountingTask::GiveRewardonTaskCompleted() {
     eng::SettingsStore& store = GetEngine().Settings();
     const MissionKeys keys = MissionKeysFor(CustomTypeName(type));
-    if (store.GetInt(keys.isCompleted, 0) != 0) return;
+    if (ReadSavedFlag(store, keys.isCompleted)) return;
     // A target below 1 would complete the mission for nothing.
-    const int target = std::max(1, store.GetInt(keys.quantityToGiven, 1));
-    int current = std::clamp(store.GetInt(keys.CurrentQuantity, 0), 0, target);
+    const int target = std::max(1, ReadSaved(store, keys.quantityToGiven, savedrange::Count.Missing(1)));
+    int current = std::min(ReadSaved(store, keys.CurrentQuantity, savedrange::Count), target);
     const eng::CommitUnit unit(store);
     if (current < target) store.SetInt(keys.CurrentQuantity, ++current);
     if (current >= target) {
@@ -54,7 +55,7 @@ void CountingTask::ResetValues() {
 
 void CountingTask::SetDiscription() {
     const MissionKeys keys = MissionKeysFor(CustomTypeName(type));
-    taskDiscription = Text(GetEngine().Settings().GetInt(keys.quantityToGiven, 0));
+    taskDiscription = Text(ReadSaved(GetEngine().Settings(), keys.quantityToGiven, savedrange::Count));
 }
 
 std::shared_ptr<DailyRewardSystem_Scriptable_Base> MakeTask(const std::string& kindName,
