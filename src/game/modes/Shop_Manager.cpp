@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/SavedKeys.h"
+#include "game/core/SavedNumbers.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/shell/CoinsAnimationForStore.h"
@@ -33,9 +34,9 @@ T* At(const std::vector<eng::Handle<T>>& list, int index) {
                                                                : nullptr;
 }
 
-// The saved balance; a negative one (a damaged save) buys nothing.
-int SavedCoins(const eng::SettingsStore& store) {
-    return std::max(store.GetInt(GamePlayerPrefKeys::Coins, 0), 0);
+// The saved balance; a negative one (a damaged save) reads 0 and buys nothing.
+int SavedCoins(eng::SettingsStore& store) {
+    return ReadSaved(store, GamePlayerPrefKeys::Coins, savedrange::Coins);
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ void Shop_Manager::OnDestroy() {
 
 void Shop_Manager::OnEnable() {
     // No roll is there only when a day change was cut short before its roll was saved.
-    if (GetEngine().Settings().GetInt(ShopKeys::CanInitializeData, 0) == 1)
+    if (ReadSavedFlag(GetEngine().Settings(), ShopKeys::CanInitializeData))
         AssignValues();
     else
         ResetShop();
