@@ -9,6 +9,8 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/json/Records.h"
+#include "engine/platform/FileWrite.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/SettingsStore.h"
 #include "services/EventLog.h"
@@ -17,7 +19,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <limits>
+#include <optional>
 
 namespace app {
 
@@ -62,6 +65,13 @@ std::string JsonScalar(const nlohmann::json& j) {
     return j.is_string() ? j.get<std::string>() : j.dump();
 }
 
+// A duration the command can run: refused when its frames would not fit the frame counter.
+std::optional<CommandOutcome> RefuseLongDuration(const CommandLine& c, float seconds) {
+    if (FramesFor(seconds)) return std::nullopt;
+    return CommandUsage(c.words[0] + ": SECONDS is from 0 to " +
+                        std::to_string(static_cast<long long>(kMaxScriptSeconds)));
+}
+
 // Numbers at positions 1..n of the command line; false when one is missing or not a number.
 template <size_t N>
 bool Numbers(const CommandLine& c, std::array<float, N>& out) {
@@ -77,12 +87,15 @@ void AddInput(ScenarioDriver& d) {
           [&d](const CommandLine& c) {
               std::array<float, 1> s{};
               if (!Numbers(c, s) || s[0] < 0) return c.UsageError();
-              d.Frames(static_cast<int>(std::lround(s[0] / kFixedStep)));
+              if (auto refused = RefuseLongDuration(c, s[0])) return *refused;
+              d.Frames(*FramesFor(s[0]));
               return CommandOk();
           });
     t.Add("frames", "frames N", "run N frames at the fixed step", [&d](const CommandLine& c) {
         long long n;
         if (c.Count() != 1 || !ParseInt(c.words[1], n) || n < 0) return c.UsageError();
+        if (n > std::numeric_limits<int>::max())
+            return CommandUsage("frames: N is from 0 to " + std::to_string(std::numeric_limits<int>::max()));
         d.Frames(static_cast<int>(n));
         return CommandOk();
     });
@@ -96,6 +109,7 @@ void AddInput(ScenarioDriver& d) {
           [&d](const CommandLine& c) {
               std::array<float, 5> p{};
               if (!Numbers(c, p) || p[4] < 0) return c.UsageError();
+              if (auto refused = RefuseLongDuration(c, p[4])) return *refused;
               d.Drag({p[0], p[1]}, {p[2], p[3]}, p[4]);
               return CommandOk();
           });
@@ -103,6 +117,7 @@ void AddInput(ScenarioDriver& d) {
           [&d](const CommandLine& c) {
               std::array<float, 5> p{};
               if (!Numbers(c, p) || p[4] < 0) return c.UsageError();
+              if (auto refused = RefuseLongDuration(c, p[4])) return *refused;
               d.Pinch({p[0], p[1]}, p[2], p[3], p[4]);
               return CommandOk();
           });
@@ -167,7 +182,8 @@ void AddPlatform(ScenarioDriver& d) {
               }
               float s;
               if (c.Count() == 2 && c.words[1] == "advance" && ParseFloat(c.words[2], s)) {
-                  d.Host().AdvanceClock(s);
+                  if (!d.Host().AdvanceClock(s))
+                      return CommandUsage("clock advance: the clock cannot move by " + c.words[2] + " s");
                   return CommandOk();
               }
               return c.UsageError();
@@ -355,9 +371,9 @@ void AddRecords(ScenarioDriver& d) {
               if (c.Count() != 1) return c.UsageError();
               const auto j = DumpState(d.Host(), 0);
               if (c.words[1] == "-") return CommandOk(j.dump());
-              std::ofstream f(c.words[1]);
-              if (!f) return CommandFailed("cannot write " + c.words[1]);
-              f << j.dump(2) << "\n";
+              std::string err;
+              if (!eng::WriteFileAtomically(c.words[1], eng::WriteJson(j, 2) + "\n", &err))
+                  return CommandFailed("dump failed: " + err);
               return CommandOk();
           });
 }

@@ -224,11 +224,7 @@ bool Runtime::Screenshot(const std::string& path, std::string& error) {
     std::error_code ec;
     if (auto parent = fs::path(path).parent_path(); !parent.empty()) fs::create_directories(parent, ec);
     // Pictures come out at the default window size, which is what a player sees.
-    if (!renderer_->SavePng(path, {540, 960})) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return renderer_->SavePng(path, {540, 960}, &error);
 }
 
 void Runtime::NoteScreen(const std::string& label) {
@@ -249,8 +245,8 @@ void Runtime::SetFocus(bool focused) {
 void Runtime::SetClock(int64_t utcSeconds) {
     if (scriptable_) scriptable_->SetUtc(utcSeconds);
 }
-void Runtime::AdvanceClock(double seconds) {
-    if (scriptable_) scriptable_->Advance(seconds);
+bool Runtime::AdvanceClock(double seconds) {
+    return scriptable_ && scriptable_->Advance(seconds);
 }
 
 nlohmann::json Runtime::State() {

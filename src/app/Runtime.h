@@ -56,7 +56,7 @@ class Runtime final : public ScenarioHost {
     void SetNetwork(bool on) override;
     void SetFocus(bool focused) override;
     void SetClock(int64_t utcSeconds) override;
-    void AdvanceClock(double seconds) override;
+    bool AdvanceClock(double seconds) override;
     nlohmann::json State() override;
     bool QuitRequested() override;
     bool SetUpdateOutcome(svc::UpdateOutcome outcome) override;

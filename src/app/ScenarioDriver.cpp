@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -154,7 +155,7 @@ void ScenarioDriver::Tap(glm::vec2 at) {
 
 void ScenarioDriver::Drag(glm::vec2 from, glm::vec2 to, float seconds) {
     auto& input = host_.Engine().GetInput();
-    const int steps = std::max(2, static_cast<int>(std::lround(seconds / kFixedStep)));
+    const int steps = std::max(2, FramesFor(seconds).value_or(0));
     input.Push(eng::PointerEvent{eng::PointerEvent::Type::Down, 0, from});
     Frames(1);
     for (int i = 1; i <= steps; ++i) {
@@ -173,7 +174,7 @@ void ScenarioDriver::Drag(glm::vec2 from, glm::vec2 to, float seconds) {
 
 void ScenarioDriver::Pinch(glm::vec2 centre, float from, float to, float seconds) {
     auto& input = host_.Engine().GetInput();
-    const int steps = std::max(2, static_cast<int>(std::lround(seconds / kFixedStep)));
+    const int steps = std::max(2, FramesFor(seconds).value_or(0));
     auto fingers = [&](float d) {
         return std::pair{centre - glm::vec2(d * 0.5f, 0.f), centre + glm::vec2(d * 0.5f, 0.f)};
     };
@@ -336,10 +337,30 @@ ScenarioDriver::Outcome ScenarioDriver::Execute(const std::string& raw) {
     }
 }
 
+bool ScenarioDriver::CheckScriptFile(const std::string& path, std::string& why) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        why = "cannot read the script " + path + ": no such file";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        why = "cannot read the script " + path + ": not a regular file";
+        return false;
+    }
+    if (!std::ifstream(path)) {
+        why = "cannot read the script " + path;
+        return false;
+    }
+    return true;
+}
+
 int ScenarioDriver::RunFile(const std::string& path, std::ostream& out, std::ostream& err) {
-    std::ifstream f(path);
+    std::string why;
+    std::ifstream f;
+    if (CheckScriptFile(path, why)) f.open(path);
     if (!f) {
-        err << "trove: cannot read the script " << path << "\n";
+        err << "trove: " << (why.empty() ? "cannot read the script " + path : why) << "\n";
         return 2;
     }
     std::string line;
@@ -354,6 +375,10 @@ int ScenarioDriver::RunFile(const std::string& path, std::ostream& out, std::ost
             trimmed.pop_back();
         err << path << ":" << number << ": " << trimmed << ": " << o.message << "\n";
         return o.status == Status::Usage ? 2 : 1;
+    }
+    if (f.bad()) {
+        err << "trove: cannot read the script " << path << " past line " << number << "\n";
+        return 2;
     }
     return 0;
 }

@@ -32,6 +32,9 @@ class ScenarioDriver {
     // Runs a script file. Exit code: 0 all passed, 1 a failed expectation or command,
     // 2 a usage error (unknown command, bad arguments, unreadable file).
     int RunFile(const std::string& path, std::ostream& out, std::ostream& err);
+    // True when `path` names a regular file (or a link to one) that can be opened; a folder, a
+    // device or a pipe would read as an empty script or never end. Otherwise `why` says so.
+    [[nodiscard]] static bool CheckScriptFile(const std::string& path, std::string& why);
     // Reads commands as they come and answers each with one line: "ok" or "fail: ...".
     int RunInteractive(std::istream& in, std::ostream& out);
     Outcome Execute(const std::string& line);
@@ -47,7 +50,8 @@ class ScenarioDriver {
     [[nodiscard]] size_t EventMark() const { return markEvents_; }
     void SetEventMark(size_t event) { markEvents_ = event; }
 
-    // Input as a person makes it, through the same path as the backend's events.
+    // Input as a person makes it, through the same path as the backend's events. A duration that
+    // FramesFor refuses makes the quickest move (the commands refuse it before).
     void Tap(glm::vec2 at);
     void Drag(glm::vec2 from, glm::vec2 to, float seconds);
     void Pinch(glm::vec2 centre, float from, float to, float seconds);

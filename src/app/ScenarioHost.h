@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -30,7 +33,8 @@ class ScenarioHost {
     virtual void SetNetwork(bool on) = 0;
     virtual void SetFocus(bool focused) = 0;
     virtual void SetClock(int64_t utcSeconds) = 0;
-    virtual void AdvanceClock(double seconds) = 0;
+    // False when the clock cannot move so far (it stays where it was).
+    virtual bool AdvanceClock(double seconds) = 0;
     // "gamestate", "gamemode", "level", "timescale".
     [[nodiscard]] virtual nlohmann::json State() = 0;
     [[nodiscard]] virtual bool QuitRequested() = 0;
@@ -45,5 +49,15 @@ class ScenarioHost {
 
 // The fixed step of the headless runtime.
 inline constexpr float kFixedStep = 1.f / 60.f;
+// The longest time a script can run in one go: its frames still fit the frame counter (an int).
+inline constexpr double kMaxScriptSeconds = std::numeric_limits<int>::max() / 60.0;
+
+// The frames of the fixed step that `seconds` make; nullopt when negative, not a number, or more
+// than an int counts.
+[[nodiscard]] inline std::optional<int> FramesFor(double seconds) {
+    const double frames = std::round(seconds * 60.0);
+    if (!(frames >= 0 && frames <= std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(frames);
+}
 
 }  // namespace app

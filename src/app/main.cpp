@@ -18,6 +18,13 @@ std::string FindAssets() {
     return "assets";
 }
 
+// An empty path would quietly mean the default folder, or none at all.
+const CLI::Validator kPath(
+    [](const std::string& value) {
+        return value.empty() ? std::string("an empty path names nothing") : std::string();
+    },
+    "PATH");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,11 +36,12 @@ int main(int argc, char** argv) {
     std::string screenshotDir;
     uint32_t seed = 0;
     cli.add_flag("--headless", headless, "Run without a window (fixed 1/60 s steps, off-screen rendering)");
-    cli.add_option("--data-dir", dataDir, "Where saved settings and logs live");
+    cli.add_option("--data-dir", dataDir, "Where saved settings and logs live")->check(kPath);
     cli.add_option("--seed", seed, "Seed of the random source");
-    cli.add_option("--script", script, "Run a scenario script (- reads commands from standard input)");
+    cli.add_option("--script", script, "Run a scenario script (- reads commands from standard input)")
+        ->check(kPath);
     cli.add_flag("--autoplay", autoplay, "Let the game play itself and report what it did");
-    cli.add_option("--screenshot-dir", screenshotDir, "Write a picture of every screen passed");
+    cli.add_option("--screenshot-dir", screenshotDir, "Write a picture of every screen passed")->check(kPath);
     std::vector<std::string> levelFiles;
     auto* check = cli.add_subcommand("check-level", "Check level files; one line per fault");
     check->add_option("FILE", levelFiles, "Level files")->required();
@@ -51,6 +59,12 @@ int main(int argc, char** argv) {
     if (check->parsed()) return app::CheckLevelCommand(levelFiles, std::cout);
     if (!script.empty() && autoplay) {
         std::cerr << "trove: --script and --autoplay cannot be used together\n";
+        return 2;
+    }
+    // Before the game starts, so that a wrong path costs nothing and touches no saved data.
+    if (std::string why;
+        !script.empty() && script != "-" && !app::ScenarioDriver::CheckScriptFile(script, why)) {
+        std::cerr << "trove: " << why << "\n";
         return 2;
     }
 

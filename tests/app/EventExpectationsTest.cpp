@@ -29,7 +29,7 @@ class EventHost final : public app::ScenarioHost {
     void SetNetwork(bool) override {}
     void SetFocus(bool) override {}
     void SetClock(int64_t) override {}
-    void AdvanceClock(double) override {}
+    bool AdvanceClock(double) override { return true; }
     nlohmann::json State() override { return {{"gamestate", "MainMenu"}}; }
     bool QuitRequested() override { return false; }
     const svc::EventLog* AnalyticsEvents() const override { return &events; }

@@ -44,9 +44,11 @@ class ScenarioCli : public ::testing::Test {
         std::ifstream f(p);
         return {std::istreambuf_iterator<char>(f), {}};
     }
-    RunResult Trove(const std::string& args, const std::string& stdinText = {}) {
+    // `launcher` goes before the binary (a time limit, an environment).
+    RunResult Trove(const std::string& args, const std::string& stdinText = {},
+                    const std::string& launcher = {}) {
         const fs::path in = Write("stdin.txt", stdinText);
-        const std::string cmd = std::string("'") + TROVE_BIN + "' " + args + " <'" + in.string() + "' >'" +
+        const std::string cmd = launcher + " '" + TROVE_BIN + "' " + args + " <'" + in.string() + "' >'" +
                                 (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
         const int status = std::system(cmd.c_str());
         RunResult r;
@@ -131,4 +133,68 @@ TEST_F(ScenarioCli, ACorruptStoreIsMovedAsideAndTheGameGoesOn) {
     for (const auto& e : fs::directory_iterator(dir / "data"))
         movedAside |= e.path().filename().string().rfind("settings.db.corrupt-", 0) == 0;
     EXPECT_TRUE(movedAside);
+}
+
+// Numbers too large for what the command does with them are refused, not wrapped round: a script
+// stops with a usage error, a conversation answers with an error line and goes on.
+TEST_F(ScenarioCli, TimesAndCountsThatDoNotFitAreRefused) {
+    struct Case {
+        const char* line;
+        const char* errHas;
+    } cases[] = {
+        {"frames 4294967297", "frames: N is from 0 to 2147483647"},
+        {"frames 2147483648", "frames: N is from 0 to 2147483647"},
+        {"advance 1e30", "advance: SECONDS is from 0 to 35791394"},
+        {"advance 40000000", "advance: SECONDS is from 0 to 35791394"},
+        {"drag 100 900 900 900 1e12", "drag: SECONDS is from 0 to 35791394"},
+        {"pinch 540 900 200 400 5e9", "pinch: SECONDS is from 0 to 35791394"},
+        {"clock advance 1e30", "clock advance: the clock cannot move by 1e30 s"},
+    };
+    std::string conversation;
+    for (const auto& c : cases) {
+        conversation += std::string(c.line) + "\n";
+        const auto script =
+            Write("s.trove", std::string("advance 0.1\n") + c.line + "\nexpect-scene Nowhere\n");
+        const RunResult r = Trove(Data() + " --script '" + script.string() + "'", {}, "timeout 60");
+        EXPECT_EQ(r.code, 2) << c.line << "\nstderr: " << r.err;
+        EXPECT_NE(r.err.find(std::string(":2: ") + c.line + ": " + c.errHas), std::string::npos)
+            << c.line << "\nstderr: " << r.err;
+    }
+    const RunResult r = Trove(Data() + " --script -", conversation + "frames 2\n", "timeout 60");
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::istringstream answers(r.out);
+    std::string line;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(std::getline(answers, line)) << r.out;
+        EXPECT_EQ(line, std::string("fail: ") + c.errHas);
+    }
+    ASSERT_TRUE(std::getline(answers, line)) << r.out;
+    EXPECT_EQ(line, "ok");
+}
+
+// A path that names nothing usable stops the game before it starts, as a usage error, and nothing
+// is written anywhere (not into the default data folder either).
+TEST_F(ScenarioCli, PathsThatNameNoUsableFileOrFolderAreUsageErrors) {
+    fs::create_directories(dir / "folder");
+    const std::string script = "'" + Write("s.trove", "advance 0.1\n").string() + "'";
+    struct Case {
+        std::string args;
+        const char* errHas;
+    } cases[] = {
+        {Data() + " --script '" + (dir / "folder").string() + "'", "not a regular file"},
+        {Data() + " --script /dev/null", "not a regular file"},
+        {"--headless --data-dir '' --script " + script, "--data-dir: an empty path names nothing"},
+        {Data() + " --script ''", "--script: an empty path names nothing"},
+        {Data() + " --screenshot-dir '' --script " + script, "--screenshot-dir: an empty path names nothing"},
+    };
+    const fs::path home = dir / "home";
+    for (const auto& c : cases) {
+        const RunResult r = Trove(
+            c.args, {},
+            "timeout 60 env HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "share").string() + "'");
+        EXPECT_EQ(r.code, 2) << c.args << "\nstderr: " << r.err;
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << c.args << "\nstderr: " << r.err;
+        EXPECT_FALSE(fs::exists(home)) << c.args;
+        EXPECT_FALSE(fs::exists(dir / "data")) << c.args;
+    }
 }

@@ -49,7 +49,7 @@ class FakeHost final : public app::ScenarioHost {
     void SetNetwork(bool) override {}
     void SetFocus(bool) override {}
     void SetClock(int64_t) override {}
-    void AdvanceClock(double) override {}
+    bool AdvanceClock(double) override { return true; }
     nlohmann::json State() override { return {{"gamestate", "MainMenu"}}; }
     bool QuitRequested() override { return false; }
 };

@@ -6,6 +6,7 @@
 
 #ifdef TROVE_HAVE_XTEST
 
+#include "GameProcess.h"
 #include "ShotPath.h"
 #include "backend/sdl/SdlImage.h"
 #include "engine/gfx/Image.h"
@@ -14,7 +15,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sqlite3.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <glm/ext/vector_int2.hpp>
@@ -40,12 +40,13 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
+
+using trove_test::Child;
+using trove_test::WaitFor;
 
 constexpr int kSeed = 7;
 constexpr float kReferenceWidth = 1080.f, kReferenceHeight = 1920.f;
@@ -57,16 +58,6 @@ std::string Slurp(const fs::path& p) {
     return {std::istreambuf_iterator<char>(f), {}};
 }
 
-// Polls `done` every 50 ms until it holds or `limit` has passed.
-bool WaitFor(std::chrono::milliseconds limit, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
 std::optional<fs::path> FindOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::stringstream dirs(path ? path : "/usr/bin:/bin");
@@ -76,89 +67,6 @@ std::optional<fs::path> FindOnPath(const std::string& name) {
     }
     return std::nullopt;
 }
-
-// A child process that is ended (SIGTERM, then SIGKILL) when it goes out of scope, so a failing
-// test leaves neither the X server nor the game behind.
-class Child {
-  public:
-    // Starts `argv` with `env` added to this process's environment, its output into `log`.
-    // Descriptors opened without close-on-exec stay open in it.
-    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-               const fs::path& log) {
-        std::vector<std::string> envText(env);
-        for (char** e = environ; *e; ++e) {
-            const std::string entry(*e);
-            const std::string name = entry.substr(0, entry.find('='));
-            bool replaced = false;
-            for (const std::string& add : env) replaced |= add.substr(0, add.find('=')) == name;
-            if (!replaced) envText.push_back(entry);
-        }
-        std::vector<char*> args, envp;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        for (const std::string& e : envText) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-
-        const std::string logPath = log.string();
-        const pid_t parent = getpid();
-        pid_ = fork();
-        if (pid_ < 0) return false;
-        if (pid_ == 0) {
-            // Only calls that are safe between fork and exec. The child dies with the test process,
-            // so not even a crash of the test can leave an X server or a game behind.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent) _exit(127);
-            const int in = open("/dev/null", O_RDONLY);
-            const int out = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (in < 0 || out < 0) _exit(127);
-            dup2(in, 0);
-            dup2(out, 1);
-            dup2(out, 2);
-            execve(args[0], args.data(), envp.data());
-            _exit(127);
-        }
-        return true;
-    }
-
-    // The exit status once the child has ended by itself, within `limit`.
-    std::optional<int> WaitExit(std::chrono::milliseconds limit) {
-        std::optional<int> status;
-        WaitFor(limit, [&] {
-            int s = 0;
-            if (pid_ <= 0 || waitpid(pid_, &s, WNOHANG) != pid_) return false;
-            pid_ = -1;
-            status = s;
-            return true;
-        });
-        return status;
-    }
-
-    [[nodiscard]] bool Running() {
-        if (pid_ <= 0) return false;
-        int s = 0;
-        if (waitpid(pid_, &s, WNOHANG) == pid_) {
-            pid_ = -1;
-            return false;
-        }
-        return true;
-    }
-
-    void Signal(int sig) const {
-        if (pid_ > 0) kill(pid_, sig);
-    }
-
-    ~Child() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        if (!WaitExit(3s)) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
 
 // One saved value read straight from the game's database file while the game runs, through a
 // read-only connection, so the running game's store is never touched. Nullopt while it cannot be read.

@@ -217,8 +217,8 @@ TEST(PlatformClock, ScriptableClockStandsStillUnlessMoved) {
     EXPECT_EQ(p.NowUtc(), 1001);
     p.Advance(-86400);
     EXPECT_EQ(p.NowUtc(), 1001 - 86400);
-    p.Advance(std::numeric_limits<double>::quiet_NaN());
-    p.Advance(1e300);
+    EXPECT_FALSE(p.Advance(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(p.Advance(1e300));
     EXPECT_EQ(p.NowUtc(), 1001 - 86400);
 }
 

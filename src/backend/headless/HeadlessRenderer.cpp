@@ -67,12 +67,12 @@ eng::Image HeadlessRenderer::ReadPixels(glm::ivec2 size) const {
     return ScaleImage(ReadPixels(), size);
 }
 
-bool HeadlessRenderer::SavePng(const std::string& path) const {
-    return backend::SavePng(ReadPixels(), path);
+bool HeadlessRenderer::SavePng(const std::string& path, std::string* error) const {
+    return backend::SavePng(ReadPixels(), path, error);
 }
 
-bool HeadlessRenderer::SavePng(const std::string& path, glm::ivec2 size) const {
-    return backend::SavePng(ReadPixels(size), path);
+bool HeadlessRenderer::SavePng(const std::string& path, glm::ivec2 size, std::string* error) const {
+    return backend::SavePng(ReadPixels(size), path, error);
 }
 
 }  // namespace backend

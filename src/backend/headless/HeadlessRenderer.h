@@ -37,9 +37,10 @@ class HeadlessRenderer final : public eng::RenderDevice {
     [[nodiscard]] eng::Image ReadPixels() const;
     // The last frame resized to `size` (bilinear).
     [[nodiscard]] eng::Image ReadPixels(glm::ivec2 size) const;
-    // The last frame as a PNG at output size, or at `size`; false (and one log line) on failure.
-    bool SavePng(const std::string& path) const;
-    bool SavePng(const std::string& path, glm::ivec2 size) const;
+    // The last frame as a PNG at output size, or at `size`, written whole or not at all; false (one
+    // log line, and `error` when set) on failure.
+    bool SavePng(const std::string& path, std::string* error = nullptr) const;
+    bool SavePng(const std::string& path, glm::ivec2 size, std::string* error = nullptr) const;
 
     [[nodiscard]] SdlRenderDevice& Device() { return *device_; }
 

@@ -1,6 +1,7 @@
 #include "backend/sdl/SdlImage.h"
 
 #include "engine/Log.h"
+#include "engine/platform/FileWrite.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -16,6 +17,35 @@ SDL_Surface* WrapImage(const eng::Image& image) {
     // SDL only reads through this surface, so dropping const is safe.
     return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
                                               image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+}
+
+// An SDL stream that appends what is written to a string: the PNG is made in memory, and only the
+// checked file write touches the disk (SDL_image does not look at what its writes return).
+SDL_RWops* StringWriter(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 {
+        return static_cast<std::string*>(ctx->hidden.unknown.data1)->size();
+    };
+    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+        // Only where the end is: the encoder writes straight through.
+        const auto end = static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return end;
+        return SDL_SetError("cannot seek in a PNG being made");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
 }
 
 }  // namespace
@@ -56,16 +86,24 @@ eng::Image ScaleImage(const eng::Image& image, glm::ivec2 size) {
     return out;
 }
 
-bool SavePng(const eng::Image& image, const std::string& path) {
+bool SavePng(const eng::Image& image, const std::string& path, std::string* error) {
+    std::string why;
     if (image.Empty()) {
-        eng::LogWarn("Not writing '{}': the image is empty", path);
-        return false;
+        why = "cannot write " + path + ": the image is empty";
+    } else {
+        std::string png;
+        SDL_Surface* surface = WrapImage(image);
+        SDL_RWops* out = StringWriter(png);
+        const bool made = surface && out && IMG_SavePNG_RW(surface, out, 0) == 0;
+        if (!made) why = "cannot write " + path + ": " + SDL_GetError();
+        if (out) SDL_RWclose(out);
+        SDL_FreeSurface(surface);
+        if (made) eng::WriteFileAtomically(path, png, &why);
     }
-    SDL_Surface* surface = WrapImage(image);
-    const bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) eng::LogWarn("Could not write the PNG '{}': {}", path, SDL_GetError());
-    SDL_FreeSurface(surface);
-    return ok;
+    if (why.empty()) return true;
+    eng::LogWarn("Could not write the PNG: {}", why);
+    if (error) *error = why;
+    return false;
 }
 
 eng::Image LoadImageFile(const std::string& path) {

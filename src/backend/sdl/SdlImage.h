@@ -16,8 +16,8 @@ namespace backend {
 // A bilinear resize; the image itself when it already has that size, empty for a size below 1x1.
 [[nodiscard]] eng::Image ScaleImage(const eng::Image& image, glm::ivec2 size);
 
-// Writes a PNG; false (and one log line) when the file cannot be written.
-bool SavePng(const eng::Image& image, const std::string& path);
+// Writes a PNG whole or not at all; false (one log line, and `error` when set) when it cannot.
+bool SavePng(const eng::Image& image, const std::string& path, std::string* error = nullptr);
 // Reads a PNG or any other format SDL_image knows; empty (and one log line) when it cannot.
 [[nodiscard]] eng::Image LoadImageFile(const std::string& path);
 

@@ -1,14 +1,9 @@
 #include "engine/json/Records.h"
 
 #include "engine/Log.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "engine/platform/FileWrite.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -40,19 +35,6 @@ int NestingDepth(std::string_view text, int limit) {
         }
     }
     return deepest;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -99,22 +81,10 @@ std::string WriteJson(const nlohmann::json& value, int indent) {
 }
 
 bool WriteJsonFile(const std::string& path, const nlohmann::json& value, int indent) {
-    const std::string text = WriteJson(value, indent) + "\n";
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        LogWarn("Records: cannot write {}: {}", path, std::strerror(errno));
-        return false;
-    }
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    ::close(fd);
-    if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
-        LogWarn("Records: cannot write {}: {}", path, std::strerror(written ? errno : writeErrno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    std::string error;
+    if (WriteFileAtomically(path, WriteJson(value, indent) + "\n", &error)) return true;
+    LogWarn("Records: {}", error);
+    return false;
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const std::string& path, std::string& error) {

@@ -14,21 +14,22 @@ void ScriptablePlatform::SetUtc(int64_t utcSeconds) {
     fraction_ = 0.0;
 }
 
-void ScriptablePlatform::Advance(double seconds) {
+bool ScriptablePlatform::Advance(double seconds) {
     // A million years either way is past any date the game can show.
     if (!std::isfinite(seconds) || std::fabs(seconds) > 3.2e13) {
         LogWarn("ScriptablePlatform: clock not moved by {} s", seconds);
-        return;
+        return false;
     }
     const double total = fraction_ + seconds;
     const double whole = std::floor(total);
     int64_t moved = 0;
     if (__builtin_add_overflow(utc_, static_cast<int64_t>(whole), &moved)) {
         LogWarn("ScriptablePlatform: clock not moved by {} s past the end of time", seconds);
-        return;
+        return false;
     }
     utc_ = moved;
     fraction_ = total - whole;
+    return true;
 }
 
 void ScriptablePlatform::AdvanceBy(float frameSeconds) {

@@ -21,8 +21,9 @@ class ScriptablePlatform final : public Platform {
 
     // --- Clock --------------------------------------------------------------------------------
     void SetUtc(int64_t utcSeconds);
-    // Moves the clock by `seconds` (fractions add up; negative moves it back).
-    void Advance(double seconds);
+    // Moves the clock by `seconds` (fractions add up; negative moves it back). False (and a log
+    // line), the clock left as it was, for a move that is not a number or goes past any date.
+    bool Advance(double seconds);
     // When on, AdvanceBy moves the clock with frame time; off by default, so times repeat.
     void SetFollowsFrames(bool follows) { followsFrames_ = follows; }
     [[nodiscard]] bool FollowsFrames() const { return followsFrames_; }
