@@ -73,13 +73,15 @@ class Player {
 
     int Run() {
         eng::Engine& engine = runtime_.Engine();
+        CountEarlierRuns(engine.Settings());
         while (frames_ < kMaxFrames && Next() != Series::Done) Step(engine);
         if (AllPlayed()) DailyRewards(engine);
         const int coins = engine.Settings().GetInt("Coins", 0);
-        report_ << "autoplay: levels completed " << completed_ << " (regular " << regular_ << ", word "
-                << word_ << ", special " << special_ << ", hard " << hard_ << "), finds " << finds_
-                << ", misses " << misses_ << ", coins " << coins << " (shop gifts " << giftCoins_
-                << ") after " << frames_ / kFps << " s of game time\n";
+        report_ << "autoplay: levels completed " << completed_ + earlier_ << " (regular " << regular_
+                << ", word " << word_ << ", special " << special_ << ", hard " << hard_ << ")";
+        if (earlier_ > 0) report_ << ", " << earlier_ << " of them in earlier runs";
+        report_ << ", finds " << finds_ << ", misses " << misses_ << ", coins " << coins << " (shop gifts "
+                << giftCoins_ << ") after " << frames_ / kFps << " s of game time\n";
         if (!AllPlayed()) {
             report_ << "autoplay: stopped before the end of the " << SeriesName(Next())
                     << " levels: " << (stuck_.empty() ? "out of time" : stuck_) << "\n";
@@ -263,6 +265,17 @@ class Player {
         return nullptr;
     }
 
+    // A store played before (or left by a kill) goes on from where it stands: what the map and the
+    // challenge lists have unlocked is done already.
+    void CountEarlierRuns(const eng::SettingsStore& store) {
+        regular_ = std::clamp(store.GetInt(trove::PlayerPrefKeys::levelUnlocked, 0), 0, kRegularLevels);
+        word_ = store.GetInt(trove::PlayerPrefKeys::WordLevelUnlocked, 0) > 0 ? 1 : 0;
+        // Both lists start with their first level open (1); a completed one opens the next.
+        special_ = store.GetInt(trove::PlayerPrefKeys::Ch_Sp_MaxPlayed, 1) > 1 ? 1 : 0;
+        hard_ = store.GetInt(trove::PlayerPrefKeys::Ch_Hard_MaxPlayed, 1) > 1 ? 1 : 0;
+        earlier_ = regular_ + word_ + special_ + hard_;
+    }
+
     // Which series the run plays next.
     [[nodiscard]] Series Next() const {
         if (regular_ < kRegularLevels) return Series::Regular;
@@ -412,6 +425,7 @@ class Player {
     std::ostream& report_;
     int frames_ = 0;
     int completed_ = 0;
+    int earlier_ = 0;  // levels completed before this run
     int regular_ = 0, word_ = 0, special_ = 0, hard_ = 0;
     int specialTimeouts_ = 0, hardTimeouts_ = 0;
     int finds_ = 0;
