@@ -10,19 +10,29 @@
 
 namespace {
 
-// A fresh install plays itself through the first-run tutorial and the first two levels.
-TEST(Autoplay, PlaysAFreshInstallThroughTheMapAndOneLevelOfEveryOtherSeries) {
-    const auto dir = std::filesystem::temp_directory_path() / ("trove-autoplay-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
+// The report of one autoplay run on `dir`; `status` gets its wait status.
+std::string Autoplay(const std::filesystem::path& dir, int& status) {
     const std::string command = std::string("'") + TROVE_BIN + "' --headless --data-dir '" + dir.string() +
                                 "' --autoplay 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+    if (!pipe) {
+        status = -1;
+        return "cannot start " + command;
+    }
     std::string out;
     std::array<char, 512> buffer{};
     while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) out += buffer.data();
-    const int status = pclose(pipe);
+    status = pclose(pipe);
+    return out;
+}
+
+// A fresh install plays itself through the first-run tutorial and every level; a store played to
+// the end has nothing left to play.
+TEST(Autoplay, PlaysAFreshInstallThroughTheMapAndOneLevelOfEveryOtherSeries) {
+    const auto dir = std::filesystem::temp_directory_path() / ("trove-autoplay-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
+    int status = 0;
+    const std::string out = Autoplay(dir, status);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << out;
     EXPECT_NE(out.find("levels completed 9 (regular 6, word 1, special 1, hard 1)"), std::string::npos)
@@ -39,6 +49,17 @@ TEST(Autoplay, PlaysAFreshInstallThroughTheMapAndOneLevelOfEveryOtherSeries) {
     EXPECT_EQ(std::stoi(out.substr(finds + 6)) + std::stoi(out.substr(gifts + 11)),
               std::stoi(out.substr(coins + 8)))
         << out;
+
+    // Again on the same store: everything is played already, and that is no failure.
+    const std::string again = Autoplay(dir, status);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << again;
+    EXPECT_NE(
+        again.find("levels completed 9 (regular 6, word 1, special 1, hard 1), 9 of them in earlier runs, "
+                   "finds 0"),
+        std::string::npos)
+        << again;
 }
 
 }  // namespace
