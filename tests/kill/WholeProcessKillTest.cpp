@@ -41,7 +41,8 @@ constexpr int kDefaultKills = 45;
 constexpr int kDefaultKills = 60;
 #endif
 // A share of the kills lands while the game starts (the store opening, the first-run wipe, the
-// scenes being built); the others once the level is there, within this share of the start-up time.
+// scenes being built); the others once the level is there, at most this share of the start-up time
+// later, which over a few dozen launches plays the whole game.
 constexpr double kStartKills = 0.2;
 constexpr double kPlayWindow = 0.8;
 // Level numbers looked at for the per-level keys; the game has far fewer.
