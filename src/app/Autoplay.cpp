@@ -13,6 +13,7 @@
 #include "engine/world/WorldSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelAsset.h"
+#include "game/core/LevelRecords.h"
 #include "game/core/SavedKeys.h"
 #include "game/economy/RewardVisualizer.h"
 #include "game/modes/LevelCardInfo.h"
@@ -36,6 +37,8 @@ constexpr int kFps = 60;
 constexpr int kRegularLevels = 6;
 // A level takes a few minutes of game time; anything past this is stuck.
 constexpr int kMaxFrames = kFps * 60 * 60;
+// Word levels whose saved completion is looked at on a store played before.
+constexpr int kWordLevelsLookedAt = 32;
 // A challenge that times out is tried again this many times before the run gives up on it.
 constexpr int kChallengeTries = 3;
 
@@ -265,11 +268,16 @@ class Player {
         return nullptr;
     }
 
-    // A store played before (or left by a kill) goes on from where it stands: what the map and the
-    // challenge lists have unlocked is done already.
+    // A store played before (or left by a kill) goes on from where it stands. The levels saved as
+    // completed are done; the map's own frontier is no guide, as it moves on only when the map is
+    // next shown.
     void CountEarlierRuns(const eng::SettingsStore& store) {
-        regular_ = std::clamp(store.GetInt(trove::PlayerPrefKeys::levelUnlocked, 0), 0, kRegularLevels);
-        word_ = store.GetInt(trove::PlayerPrefKeys::WordLevelUnlocked, 0) > 0 ? 1 : 0;
+        regular_ = 0;
+        for (int n = 0; n < kRegularLevels; ++n)
+            regular_ += store.GetInt(trove::savedkeys::Completed(n), 0) == 1;
+        word_ = 0;
+        for (int p = 0; p < kWordLevelsLookedAt && !word_; ++p)
+            word_ = store.GetInt(trove::savedkeys::Completed(trove::WordLevelNumber(p)), 0) == 1 ? 1 : 0;
         // Both lists start with their first level open (1); a completed one opens the next.
         special_ = store.GetInt(trove::PlayerPrefKeys::Ch_Sp_MaxPlayed, 1) > 1 ? 1 : 0;
         hard_ = store.GetInt(trove::PlayerPrefKeys::Ch_Hard_MaxPlayed, 1) > 1 ? 1 : 0;

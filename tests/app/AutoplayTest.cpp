@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -50,7 +51,14 @@ TEST(Autoplay, PlaysAFreshInstallThroughTheMapAndOneLevelOfEveryOtherSeries) {
               std::stoi(out.substr(coins + 8)))
         << out;
 
-    // Again on the same store: everything is played already, and that is no failure.
+    // Again on the same store: everything is played already, and that is no failure; not even when
+    // the map's saved frontier lags behind the last completion, as it does until the map is shown.
+    const auto script = dir / "lag.trove";
+    std::ofstream(script) << "pref-set Level_Unlocked_ int 5\n";
+    ASSERT_EQ(std::system(("'" + std::string(TROVE_BIN) + "' --headless --data-dir '" + dir.string() +
+                           "' --script '" + script.string() + "' 2>/dev/null")
+                              .c_str()),
+              0);
     const std::string again = Autoplay(dir, status);
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(WIFEXITED(status));

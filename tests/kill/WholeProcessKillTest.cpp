@@ -193,7 +193,13 @@ class WholeProcessKill : public ::testing::Test {
         fs::create_directories(dir);
         std::ofstream(restartScript) << "frames 2\n";
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        // What a failed run left stays for a look.
+        if (HasFailure())
+            std::printf("kill test: the data folder is kept in %s\n", dir.c_str());
+        else
+            fs::remove_all(dir);
+    }
 
     [[nodiscard]] std::vector<std::string> Autoplay() const {
         return {TROVE_BIN, "--headless", "--seed", "7", "--data-dir", data.string(), "--autoplay"};
