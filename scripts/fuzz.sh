@@ -21,6 +21,8 @@ TARGETS=(
   config_ads_fuzz
   countdown_record_fuzz
   remote_document_fuzz
+  ltv_json_fuzz
+  event_line_fuzz
 )
 
 seconds="${1:-20}"
