@@ -18,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)svc::AsBool(value);
             (void)svc::AsString(value);
         }
-        const svc::RemoteDocumentParse again = svc::ParseRemoteDocument(svc::WriteRemoteDocument(parsed.values));
-        if (again.status != svc::RemoteDocumentStatus::Parsed || again.values != parsed.values) __builtin_trap();
+        const svc::RemoteDocumentParse again =
+            svc::ParseRemoteDocument(svc::WriteRemoteDocument(parsed.values));
+        if (again.status != svc::RemoteDocumentStatus::Parsed || again.values != parsed.values)
+            __builtin_trap();
     }
     fuzz::ForgetLog();
     return 0;
