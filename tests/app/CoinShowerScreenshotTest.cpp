@@ -43,7 +43,7 @@ struct ShowerScreen {
     ShowerScreen() {
         eng::logging::Setup("", false);
         renderer = backend::HeadlessRenderer::Create();
-        engine = rig.emplace(settings, testing_support::RigSpec{.seed = 5, .fonts = &fonts}).engine.get();
+        engine = rig.emplace(settings, testing_support::RigSetup{.seed = 5, .fonts = &fonts}).engine.get();
         settings.SetInt(trove::GamePlayerPrefKeys::Coins, 1250);
         engine->Scenes().Register("Shower",
                                   [this](eng::Scene& scene, std::vector<eng::LoadStep>&) { Build(scene); });

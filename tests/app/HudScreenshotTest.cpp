@@ -62,7 +62,7 @@ class HudScreens : public ::testing::Test {
         renderer = backend::HeadlessRenderer::Create({1080, 1920}, {1080, 1920});
         ASSERT_NE(renderer, nullptr);
         engine = rig.emplace(settings,
-                             testing_support::RigSpec{.assetsDir = TROVE_ASSETS, .seed = 3, .fonts = &fonts})
+                             testing_support::RigSetup{.assetsDir = TROVE_ASSETS, .seed = 3, .fonts = &fonts})
                      .engine.get();
         settings.SetInt("TutorialPlayed", 1);
         settings.SetInt("GameVersion1", 1);

@@ -55,7 +55,7 @@ class SettingsPanelShot : public ::testing::Test {
     void SetUp() override {
         renderer = backend::HeadlessRenderer::Create();
         ASSERT_NE(renderer, nullptr);
-        engine = rig.emplace(store, testing_support::RigSpec{.fonts = &fonts}).engine.get();
+        engine = rig.emplace(store, testing_support::RigSetup{.fonts = &fonts}).engine.get();
         store.SetInt(trove::PlayerPrefKeys::Sound, 1);
         store.SetInt(trove::PlayerPrefKeys::Vibrate, 0);
         engine->Scenes().Register("Shot", [this](eng::Scene& scene, std::vector<eng::LoadStep>&) {

@@ -55,10 +55,10 @@ class AnalyticsHubTest : public ::testing::Test {
         svc::InstallAnalytics(firebase_.get());
         svc::InstallByteBrew(byteBrew_.get());
         svc::InstallAppsFlyer(appsFlyer_.get());
-        testing_support::RigSpec spec;
-        spec.assetsDir = TROVE_ASSETS;
-        spec.captureLog = true;
-        rig_ = std::make_unique<testing_support::Rig>(store, spec);
+        testing_support::RigSetup setup;
+        setup.assetsDir = TROVE_ASSETS;
+        setup.captureLog = true;
+        rig_ = std::make_unique<testing_support::Rig>(store, setup);
         rig_->Load("First", [](eng::Scene& s) { trove::BuildAnalyticsObject(s); });
         rig_->Frames(2);
         FirebaseManager::_FirebaseOkToUse = true;

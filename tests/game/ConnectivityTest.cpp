@@ -119,9 +119,9 @@ TEST(Connectivity, QuitFromTheDialogSavesFirst) {
     {
         auto store = eng::SqliteSettingsStore::Open(db, nullptr);
         ASSERT_TRUE(store);
-        testing_support::RigSpec spec = testing_support::ServicesSpec();
+        testing_support::RigSetup setup = testing_support::ServicesSetup();
         // The rig runs on the real store through a memory front; here the real one matters.
-        testing_support::Rig rig(spec);
+        testing_support::Rig rig(setup);
         rig.engine.reset();
         eng::EngineServices s;
         s.platform = &rig.platform;

@@ -7,18 +7,18 @@
 namespace {
 
 using testing_support::Rig;
-using testing_support::RigSpec;
+using testing_support::RigSetup;
 
 constexpr int64_t kT0 = 1'767'225'600;
 constexpr int64_t kHour = 3600;
 
-RigSpec NotificationSpec() {
-    RigSpec spec;
-    spec.utc = kT0;
-    spec.utcOffset = 0;
+RigSetup NotificationSpec() {
+    RigSetup setup;
+    setup.utc = kT0;
+    setup.utcOffset = 0;
     // A launch is a new process: the once-a-process flag starts clear.
-    spec.freshProcess = [] { trove::DailyNotification::isOnceDone = false; };
-    return spec;
+    setup.freshProcess = [] { trove::DailyNotification::isOnceDone = false; };
+    return setup;
 }
 
 void StartReminder(Rig& rig, int hours) {

@@ -45,20 +45,20 @@ struct FakeStoreReview final : svc::StoreReview {
     }
 };
 
-inline RigSpec ServicesSpec() {
-    RigSpec spec;
-    spec.assetsDir = TROVE_ASSETS;
-    spec.utc = 1'766'000'000;
-    spec.utcOffset = 0;
-    spec.captureLog = true;
-    return spec;
+inline RigSetup ServicesSetup() {
+    RigSetup setup;
+    setup.assetsDir = TROVE_ASSETS;
+    setup.utc = 1'766'000'000;
+    setup.utcOffset = 0;
+    setup.captureLog = true;
+    return setup;
 }
 
 class ServicesRig : public Rig {
   public:
-    explicit ServicesRig(RigSpec spec = ServicesSpec()) : Rig(std::move(spec)) { Install(); }
-    explicit ServicesRig(eng::MemorySettingsStore& store, RigSpec spec = ServicesSpec())
-        : Rig(store, std::move(spec)) {
+    explicit ServicesRig(RigSetup setup = ServicesSetup()) : Rig(std::move(setup)) { Install(); }
+    explicit ServicesRig(eng::MemorySettingsStore& store, RigSetup setup = ServicesSetup())
+        : Rig(store, std::move(setup)) {
         Install();
     }
     ~ServicesRig() {

@@ -25,7 +25,7 @@ namespace testing_support {
 inline constexpr float kFrame = 1.f / 60.f;
 
 // What a rig starts from; each field left alone keeps the engine's or the platform's default.
-struct RigSpec {
+struct RigSetup {
     std::string assetsDir = eng::EngineServices{}.assetsDir;
     uint32_t seed = 0;
     eng::FontService* fonts = nullptr;
@@ -41,8 +41,8 @@ struct RigSpec {
 
 class Rig {
   public:
-    explicit Rig(RigSpec spec = {}) : Rig(nullptr, std::move(spec)) {}
-    explicit Rig(eng::MemorySettingsStore& store, RigSpec spec = {}) : Rig(&store, std::move(spec)) {}
+    explicit Rig(RigSetup setup = {}) : Rig(nullptr, std::move(setup)) {}
+    explicit Rig(eng::MemorySettingsStore& store, RigSetup setup = {}) : Rig(&store, std::move(setup)) {}
     ~Rig() {
         if (engine) engine->Shutdown();
     }
@@ -74,23 +74,23 @@ class Rig {
     void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0))); }
 
   private:
-    Rig(eng::MemorySettingsStore* store, RigSpec spec)
-        : platform(spec.appVersion), settings(store ? *store : own_), spec_(std::move(spec)) {
-        if (spec_.utc) platform.SetUtc(*spec_.utc);
-        if (spec_.utcOffset) platform.SetUtcOffset(*spec_.utcOffset);
-        if (spec_.screen) platform.SetScreenSize(*spec_.screen);
-        if (spec_.captureLog) eng::logging::Setup("", false);
+    Rig(eng::MemorySettingsStore* store, RigSetup setup)
+        : platform(setup.appVersion), settings(store ? *store : own_), setup_(std::move(setup)) {
+        if (setup_.utc) platform.SetUtc(*setup_.utc);
+        if (setup_.utcOffset) platform.SetUtcOffset(*setup_.utcOffset);
+        if (setup_.screen) platform.SetScreenSize(*setup_.screen);
+        if (setup_.captureLog) eng::logging::Setup("", false);
         Start();
     }
     void Start() {
-        if (spec_.freshProcess) spec_.freshProcess();
+        if (setup_.freshProcess) setup_.freshProcess();
         eng::EngineServices s;
         s.platform = &platform;
         s.settings = &settings;
-        s.fonts = spec_.fonts;
-        s.audio = spec_.audio;
-        s.assetsDir = spec_.assetsDir;
-        s.seed = spec_.seed;
+        s.fonts = setup_.fonts;
+        s.audio = setup_.audio;
+        s.assetsDir = setup_.assetsDir;
+        s.seed = setup_.seed;
         engine = std::make_unique<eng::Engine>(s);
     }
 
@@ -102,7 +102,7 @@ class Rig {
     std::unique_ptr<eng::Engine> engine;
 
   private:
-    RigSpec spec_;
+    RigSetup setup_;
 };
 
 }  // namespace testing_support

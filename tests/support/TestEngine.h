@@ -7,7 +7,7 @@
 namespace testing_support {
 
 struct TestEngine : Rig {
-    TestEngine() : Rig(RigSpec{.utc = 1'766'000'000, .utcOffset = 0}) {}
+    TestEngine() : Rig(RigSetup{.utc = 1'766'000'000, .utcOffset = 0}) {}
 };
 
 }  // namespace testing_support
