@@ -29,18 +29,26 @@ inline void StepSeconds(app::Runtime& rt, float seconds) {
     for (int i = 0, n = static_cast<int>(seconds * 60.f); i < n; ++i) rt.Step();
 }
 
-// Null when the game or the level cannot be had.
-inline std::unique_ptr<app::Runtime> GameInLevel(const std::string& level = kLargestLevel) {
+// A fresh install's game in an empty data folder of that name under the temporary folder, past its
+// first three seconds; null when it cannot start.
+inline std::unique_ptr<app::Runtime> FreshGame(const std::string& name) {
     eng::logging::Setup("", false);
-    const auto dir = std::filesystem::temp_directory_path() / ("trove-bench-" + level);
+    const auto dir = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(dir);
     app::RuntimeOptions options;
     options.dataDir = dir.string();
     options.assetsDir = TROVE_ASSETS_DIR;
     std::string error;
     auto rt = app::Runtime::Create(options, error);
+    if (rt) StepSeconds(*rt, 3.f);
+    return rt;
+}
+
+// Null when the game or the level cannot be had.
+inline std::unique_ptr<app::Runtime> GameInLevel(const std::string& level = kLargestLevel) {
+    auto rt = FreshGame("trove-bench-" + level);
     if (!rt) return nullptr;
-    StepSeconds(*rt, 3.f);
+    std::string error;
     // A player past the first level's and the compass's tutorials.
     eng::SettingsStore& store = rt->Engine().Settings();
     store.SetInt("TutorialPlayed", 1);

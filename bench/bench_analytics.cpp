@@ -2,6 +2,7 @@
 // written on their own threads; target ≤ 5 µs), and how long 10,000 events through each of the
 // three services take to reach their files (target < 1 s).
 
+#include "BenchGame.h"
 #include "app/Runtime.h"
 #include "engine/Log.h"
 #include "game/ads/FirebaseManager.h"
@@ -24,17 +25,8 @@ using Clock = std::chrono::steady_clock;
 // The game past its first seconds, with Firebase ready and the attribution service started, as the
 // start-up leaves them.
 std::unique_ptr<app::Runtime> StartedGame(const char* name) {
-    eng::logging::Setup("", false);
-    const auto dir =
-        std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    app::RuntimeOptions options;
-    options.dataDir = dir.string();
-    options.assetsDir = TROVE_ASSETS_DIR;
-    std::string error;
-    auto rt = app::Runtime::Create(options, error);
+    auto rt = bench::FreshGame(std::string(name) + "-" + std::to_string(getpid()));
     if (!rt) return nullptr;
-    for (int i = 0; i < 3 * 60; ++i) rt->Step();
     trove::FirebaseManager::_FirebaseOkToUse = true;
     trove::Karvex_AppsFlyer::Instance().initAppsFlyer(true);
     return rt;
@@ -50,9 +42,11 @@ void Percentiles(benchmark::State& state, std::vector<double>& us) {
     state.counters["worst_us"] = us.back();
 }
 
-// One level event: to Firebase and, mirrored, two ByteBrew events; the heaviest single call.
-void BM_LogLevelEventOnTheMainThread(benchmark::State& state) {
-    auto rt = StartedGame("trove-bench-analytics-frame");
+// Times `call` once an iteration with the slowest calls as counters. The writers' queues hold
+// 16,384 events; they are emptied untimed every 4,096 calls so that no event is measured as a cheap drop.
+template <typename Call>
+void TimeEachCall(benchmark::State& state, const char* folder, Call call) {
+    auto rt = StartedGame(folder);
     if (!rt) {
         state.SkipWithError("no game");
         return;
@@ -62,12 +56,8 @@ void BM_LogLevelEventOnTheMainThread(benchmark::State& state) {
     int64_t n = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        trove::FirebaseManager::logLevelProgression(trove::FirebaseManager::LevelStatus::LevelStart,
-                                                    trove::FirebaseManager::LevelType::Classic, 3,
-                                                    trove::FirebaseManager::LevelFailReason::NotApplicable);
+        call();
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        // The writers' queues hold 16,384 events; keep them from filling, untimed, so that no event is
-        // measured as a cheap drop.
         if (++n % 4096 == 0) {
             state.PauseTiming();
             rt->FlushAnalytics();
@@ -78,31 +68,20 @@ void BM_LogLevelEventOnTheMainThread(benchmark::State& state) {
     rt.reset();
     trove::FirebaseManager::_FirebaseOkToUse = false;
 }
+
+// One level event: to Firebase and, mirrored, two ByteBrew events; the heaviest single call.
+void BM_LogLevelEventOnTheMainThread(benchmark::State& state) {
+    TimeEachCall(state, "trove-bench-analytics-frame", [] {
+        trove::FirebaseManager::logLevelProgression(trove::FirebaseManager::LevelStatus::LevelStart,
+                                                    trove::FirebaseManager::LevelType::Classic, 3,
+                                                    trove::FirebaseManager::LevelFailReason::NotApplicable);
+    });
+}
 BENCHMARK(BM_LogLevelEventOnTheMainThread)->Unit(benchmark::kMicrosecond);
 
 // One plain event: to Firebase and to the ByteBrew mirror.
 void BM_LogPlainEventOnTheMainThread(benchmark::State& state) {
-    auto rt = StartedGame("trove-bench-analytics-plain");
-    if (!rt) {
-        state.SkipWithError("no game");
-        return;
-    }
-    std::vector<double> us;
-    us.reserve(1 << 20);
-    int64_t n = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        trove::FirebaseManager::logEvent("LVL3_S");
-        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        if (++n % 4096 == 0) {
-            state.PauseTiming();
-            rt->FlushAnalytics();
-            state.ResumeTiming();
-        }
-    }
-    Percentiles(state, us);
-    rt.reset();
-    trove::FirebaseManager::_FirebaseOkToUse = false;
+    TimeEachCall(state, "trove-bench-analytics-plain", [] { trove::FirebaseManager::logEvent("LVL3_S"); });
 }
 BENCHMARK(BM_LogPlainEventOnTheMainThread)->Unit(benchmark::kMicrosecond);
 

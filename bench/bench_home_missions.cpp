@@ -2,6 +2,7 @@
 // countdown to local midnight and every chest slot's unlock countdown running, with both day
 // detectors watching for midnight. Each iteration is one frame; the slowest frame is a counter.
 
+#include "BenchGame.h"
 #include "app/Runtime.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -23,28 +24,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void Seconds(app::Runtime& rt, float seconds) {
-    for (int i = 0, n = static_cast<int>(seconds * 60.f); i < n; ++i) rt.Step();
-}
-
 // A player on the home screen with the missions unlocked, the tab open and a chest counting down
 // in each slot; null when the game cannot get there.
 std::unique_ptr<app::Runtime> HomeWithCountdowns(int& counting) {
-    eng::logging::Setup("", false);
-    const auto dir = std::filesystem::temp_directory_path() / "trove-bench-missions";
-    std::filesystem::remove_all(dir);
-    app::RuntimeOptions options;
-    options.dataDir = dir.string();
-    options.assetsDir = TROVE_ASSETS_DIR;
-    std::string error;
-    auto rt = app::Runtime::Create(options, error);
+    auto rt = bench::FreshGame("trove-bench-missions");
     if (!rt) return nullptr;
-    Seconds(*rt, 3.f);
+    std::string error;
     rt->Engine().Settings().SetInt("TutorialPlayed", 1);
     rt->Engine().Settings().SetInt("CompassTutorialPlayed", 1);
     rt->Engine().Settings().Save();
     if (!rt->Relaunch(error)) return nullptr;
-    Seconds(*rt, 4.f);
+    bench::StepSeconds(*rt, 4.f);
     // The relaunched engine has a store of its own.
     eng::SettingsStore& store = rt->Engine().Settings();
     store.SetInt("Level_Unlocked_", 3);
@@ -57,11 +47,11 @@ std::unique_ptr<app::Runtime> HomeWithCountdowns(int& counting) {
     for (size_t i = 0; i < chests->slots.size(); ++i) {
         store.SetInt("NewChest", static_cast<int>(i % 3) + 1);
         menu->openLevelSelection();
-        Seconds(*rt, 0.5f);
+        bench::StepSeconds(*rt, 0.5f);
         menu->open_Daily_Task_Pannel();
-        Seconds(*rt, 2.f);
+        bench::StepSeconds(*rt, 2.f);
         if (trove::Slot* slot = chests->slots[i].Resolve()) slot->selectChest();
-        Seconds(*rt, 0.5f);
+        bench::StepSeconds(*rt, 0.5f);
     }
     counting = 0;
     for (size_t i = 0; i < chests->slots.size(); ++i)
