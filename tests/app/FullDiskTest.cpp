@@ -2,11 +2,11 @@
 // made without root, set and lifted while it runs.
 
 #include "GameProcess.h"
+#include "SavedStoreFile.h"
 #include "backend/sdl/SdlImage.h"
 #include "engine/gfx/Image.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
@@ -27,20 +27,7 @@ std::string Slurp(const fs::path& p) {
 
 // One saved value, read from the database file through a connection of the test's own.
 std::string SavedValue(const fs::path& db, const std::string& key) {
-    sqlite3* handle = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    std::string value = "(none)";
-    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(handle, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) ==
-            SQLITE_OK) {
-        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) == SQLITE_ROW)
-            if (const unsigned char* text = sqlite3_column_text(stmt, 0))
-                value = reinterpret_cast<const char*>(text);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(handle);
-    return value;
+    return trove_test::PeekPref(db, key).value_or("(none)");
 }
 
 class FullDisk : public ::testing::Test {

@@ -7,6 +7,7 @@
 #ifdef TROVE_HAVE_XTEST
 
 #include "GameProcess.h"
+#include "SavedStoreFile.h"
 #include "ShotPath.h"
 #include "backend/sdl/SdlImage.h"
 #include "engine/gfx/Image.h"
@@ -66,28 +67,6 @@ std::optional<fs::path> FindOnPath(const std::string& name) {
         if (!dir.empty() && access(p.c_str(), X_OK) == 0) return p;
     }
     return std::nullopt;
-}
-
-// One saved value read straight from the game's database file while the game runs, through a
-// read-only connection, so the running game's store is never touched. Nullopt while it cannot be read.
-std::optional<std::string> PeekPref(const fs::path& db, const std::string& key) {
-    if (!fs::exists(db)) return std::nullopt;
-    sqlite3* handle = nullptr;
-    std::optional<std::string> value;
-    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(handle, 200);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(stmt) == SQLITE_ROW)
-                if (const unsigned char* text = sqlite3_column_text(stmt, 0))
-                    value = reinterpret_cast<const char*>(text);
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(handle);
-    return value;
 }
 
 // Where the first level's tutorial wants its first tap, read from a headless run of the same seed
@@ -356,21 +335,23 @@ TEST(WindowXTest, ARealClickFindsTheTutorialObjectAndTheFindIsSaved) {
     // waits for a tap on its object. A tap that lands before the level is armed, or while the camera
     // still glides to its first view, is not a find, so the click is repeated, as a player would,
     // until the find is saved.
-    ASSERT_TRUE(WaitFor(45s, [&] { return PeekPref(db, "TutorialPlayed") == "0" || !game.Running(); }) &&
-                game.Running())
+    ASSERT_TRUE(
+        WaitFor(45s, [&] { return trove_test::PeekPref(db, "TutorialPlayed") == "0" || !game.Running(); }) &&
+        game.Running())
         << "the first level's tutorial never started" << gameLog();
     const glm::ivec2 at = RootPoint(x.d, window, target->centre);
     int clicks = 0;
     const bool found = WaitFor(15s, [&] {
-        if (PeekPref(db, "totalHiddenObjectsFound Level 0") == "1") return true;
+        if (trove_test::PeekPref(db, "totalHiddenObjectsFound Level 0") == "1") return true;
         if (!game.Running()) return false;
         Click(x.d, at);
         ++clicks;
-        return WaitFor(400ms, [&] { return PeekPref(db, "totalHiddenObjectsFound Level 0") == "1"; });
+        return WaitFor(400ms,
+                       [&] { return trove_test::PeekPref(db, "totalHiddenObjectsFound Level 0") == "1"; });
     });
     ASSERT_TRUE(found) << clicks << " clicks at " << at.x << "," << at.y << " found nothing" << gameLog();
     // The coin is paid when the flying icon lands.
-    EXPECT_TRUE(WaitFor(10s, [&] { return PeekPref(db, "Coins") == "1"; })) << gameLog();
+    EXPECT_TRUE(WaitFor(10s, [&] { return trove_test::PeekPref(db, "Coins") == "1"; })) << gameLog();
 
     const eng::Image picture = Capture(x.d, window);
     ASSERT_EQ(glm::ivec2(picture.width, picture.height), size);
