@@ -1,7 +1,7 @@
 // The scenario driver's analytics expectations over a run's event log: which events pass, what a
 // failure says, and the window that `mark` starts.
 
-#include "TestEngine.h"
+#include "FakeScenarioHost.h"
 
 #include "app/ScenarioDriver.h"
 #include "app/ScenarioHost.h"
@@ -15,23 +15,10 @@ namespace {
 
 using Status = app::CommandOutcome::Status;
 
-class EventHost final : public app::ScenarioHost {
+class EventHost final : public testing_support::FakeScenarioHost {
   public:
-    testing_support::TestEngine t;
     svc::EventLog events;
-    eng::Engine& Engine() override { return *t.engine; }
-    void Step() override { t.Frames(1); }
     bool Relaunch(std::string&) override { return true; }
-    bool Screenshot(const std::string&, std::string& error) override {
-        error = "not here";
-        return false;
-    }
-    void SetNetwork(bool) override {}
-    void SetFocus(bool) override {}
-    void SetClock(int64_t) override {}
-    bool AdvanceClock(double) override { return true; }
-    nlohmann::json State() override { return {{"gamestate", "MainMenu"}}; }
-    bool QuitRequested() override { return false; }
     const svc::EventLog* AnalyticsEvents() const override { return &events; }
 };
 

@@ -1,6 +1,7 @@
 // The scenario driver in-process, over a small engine with scenes built here: its command table
 // and `help`, the unique paths of the dump, and which object `tap-object` taps.
 
+#include "FakeScenarioHost.h"
 #include "TestEngine.h"
 
 #include "app/CommandTable.h"
@@ -33,26 +34,7 @@ using Status = CommandOutcome::Status;
 
 constexpr const char* kHidden = "HidddenObject";
 
-class FakeHost final : public app::ScenarioHost {
-  public:
-    testing_support::TestEngine t;
-    eng::Engine& Engine() override { return *t.engine; }
-    void Step() override { t.Frames(1); }
-    bool Relaunch(std::string& error) override {
-        error = "not here";
-        return false;
-    }
-    bool Screenshot(const std::string&, std::string& error) override {
-        error = "not here";
-        return false;
-    }
-    void SetNetwork(bool) override {}
-    void SetFocus(bool) override {}
-    void SetClock(int64_t) override {}
-    bool AdvanceClock(double) override { return true; }
-    nlohmann::json State() override { return {{"gamestate", "MainMenu"}}; }
-    bool QuitRequested() override { return false; }
-};
+using FakeHost = testing_support::FakeScenarioHost;
 
 CommandOutcome Answer(std::string payload = {}) {
     return app::CommandOk(std::move(payload));
