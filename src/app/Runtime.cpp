@@ -12,10 +12,8 @@
 #include "engine/prefs/SqliteSettingsStore.h"
 #include "engine/res/Resources.h"
 #include "game/ads/FirebaseManager.h"
-#include "services/AppsFlyerSink.h"
-#include "services/ByteBrewSink.h"
+#include "services/AnalyticsServices.h"
 #include "services/EventLog.h"
-#include "services/FirebaseSink.h"
 #include "services/HttpRemoteConfig.h"
 
 #include <fcntl.h>
@@ -153,28 +151,16 @@ void Runtime::StartAnalytics() {
     if (!events_) events_ = std::make_unique<svc::EventLog>();
     eng::Platform* platform = platform_.get();
     const auto clock = [platform] { return static_cast<double>(platform->NowUtc()); };
-    firebase_ = std::make_unique<svc::FirebaseSink>(options_.dataDir, events_.get(), clock);
-    byteBrew_ = std::make_unique<svc::ByteBrewSink>(options_.dataDir, events_.get(), clock);
-    appsFlyer_ = std::make_unique<svc::AppsFlyerSink>(options_.dataDir, events_.get(), clock);
-    svc::InstallAnalytics(firebase_.get());
-    svc::InstallByteBrew(byteBrew_.get());
-    svc::InstallAppsFlyer(appsFlyer_.get());
+    analytics_ = std::make_unique<svc::AnalyticsServices>(options_.dataDir, events_.get(), clock);
 }
 
 void Runtime::StopAnalytics() {
-    svc::InstallAnalytics(nullptr);
-    svc::InstallByteBrew(nullptr);
-    svc::InstallAppsFlyer(nullptr);
     // Their writers finish what is queued as they go.
-    firebase_.reset();
-    byteBrew_.reset();
-    appsFlyer_.reset();
+    analytics_.reset();
 }
 
 void Runtime::FlushAnalytics() {
-    if (firebase_) firebase_->Recorder().Writer().Flush();
-    if (byteBrew_) byteBrew_->Recorder().Writer().Flush();
-    if (appsFlyer_) appsFlyer_->Recorder().Writer().Flush();
+    if (analytics_) analytics_->Flush();
 }
 
 void Runtime::Stop() {

@@ -22,10 +22,8 @@ class HeadlessRenderer;
 }
 
 namespace svc {
-class AppsFlyerSink;
-class ByteBrewSink;
+class AnalyticsServices;
 class EventLog;
-class FirebaseSink;
 class HttpRemoteConfig;
 }  // namespace svc
 
@@ -97,9 +95,7 @@ class Runtime final : public ScenarioHost {
     // The analytics services' stand-ins: one per launch, like the SDKs of a process; the events
     // they received stay in events_ across a relaunch.
     std::unique_ptr<svc::EventLog> events_;
-    std::unique_ptr<svc::FirebaseSink> firebase_;
-    std::unique_ptr<svc::ByteBrewSink> byteBrew_;
-    std::unique_ptr<svc::AppsFlyerSink> appsFlyer_;
+    std::unique_ptr<svc::AnalyticsServices> analytics_;
     int screenshotCount_ = 0;
     // The data folder's lock file, held for the life of the runtime; negative when none is held.
     int dataLock_ = -1;

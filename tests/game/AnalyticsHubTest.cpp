@@ -5,10 +5,8 @@
 #include "game/ads/Karvex_AppsFlyer.h"
 #include "game/ads/UserLevelLTV.h"
 #include "game/scenes/Scenes.h"
-#include "services/AppsFlyerSink.h"
-#include "services/ByteBrewSink.h"
+#include "services/AnalyticsServices.h"
 #include "services/EventLog.h"
-#include "services/FirebaseSink.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -48,13 +46,8 @@ class AnalyticsHubTest : public ::testing::Test {
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("trove-hub-" + std::to_string(getpid()));
         fs::remove_all(dir_);
-        firebase_ = std::make_unique<svc::FirebaseSink>(dir_.string(), &events, [] { return 1767225600.0; });
-        byteBrew_ = std::make_unique<svc::ByteBrewSink>(dir_.string(), &events, [] { return 1767225600.0; });
-        appsFlyer_ =
-            std::make_unique<svc::AppsFlyerSink>(dir_.string(), &events, [] { return 1767225600.0; });
-        svc::InstallAnalytics(firebase_.get());
-        svc::InstallByteBrew(byteBrew_.get());
-        svc::InstallAppsFlyer(appsFlyer_.get());
+        services_ =
+            std::make_unique<svc::AnalyticsServices>(dir_.string(), &events, [] { return 1767225600.0; });
         testing_support::RigSetup setup;
         setup.assetsDir = TROVE_ASSETS;
         setup.captureLog = true;
@@ -70,12 +63,7 @@ class AnalyticsHubTest : public ::testing::Test {
         rig_.reset();
         FirebaseManager::_FirebaseOkToUse = false;
         FirebaseManager::ResetAnalytics();
-        svc::InstallAnalytics(nullptr);
-        svc::InstallByteBrew(nullptr);
-        svc::InstallAppsFlyer(nullptr);
-        firebase_.reset();
-        byteBrew_.reset();
-        appsFlyer_.reset();
+        services_.reset();
         fs::remove_all(dir_);
     }
 
@@ -107,15 +95,13 @@ class AnalyticsHubTest : public ::testing::Test {
 
   private:
     fs::path dir_;
-    std::unique_ptr<svc::FirebaseSink> firebase_;
-    std::unique_ptr<svc::ByteBrewSink> byteBrew_;
-    std::unique_ptr<svc::AppsFlyerSink> appsFlyer_;
+    std::unique_ptr<svc::AnalyticsServices> services_;
     std::unique_ptr<testing_support::Rig> rig_;
     size_t mark_ = 0;
     size_t logMark_ = 0;
 
   protected:
-    svc::AppsFlyerSink& AppsFlyer() { return *appsFlyer_; }
+    svc::AppsFlyerSink& AppsFlyer() { return services_->AppsFlyer(); }
 };
 
 struct GateCase {

@@ -6,10 +6,8 @@
 #include "game/ads/FirebaseManager.h"
 #include "game/ads/Karvex_AppsFlyer.h"
 #include "game/scenes/Scenes.h"
-#include "services/AppsFlyerSink.h"
-#include "services/ByteBrewSink.h"
+#include "services/AnalyticsServices.h"
 #include "services/EventLog.h"
-#include "services/FirebaseSink.h"
 
 #include <unistd.h>
 
@@ -26,22 +24,13 @@ class AnalyticsLevelTest : public LevelRunTest {
         LevelRunTest::SetUp();
         dir_ = fs::temp_directory_path() / ("trove-analytics-level-" + std::to_string(getpid()));
         fs::remove_all(dir_);
-        auto clock = [] { return 1767225600.0; };
-        firebase_ = std::make_unique<svc::FirebaseSink>(dir_.string(), &events, clock);
-        byteBrew_ = std::make_unique<svc::ByteBrewSink>(dir_.string(), &events, clock);
-        appsFlyer_ = std::make_unique<svc::AppsFlyerSink>(dir_.string(), &events, clock);
-        svc::InstallAnalytics(firebase_.get());
-        svc::InstallByteBrew(byteBrew_.get());
-        svc::InstallAppsFlyer(appsFlyer_.get());
+        services_ =
+            std::make_unique<svc::AnalyticsServices>(dir_.string(), &events, [] { return 1767225600.0; });
     }
     void TearDown() override {
         run.reset();
         trove::FirebaseManager::ResetAnalytics();
-        svc::InstallByteBrew(nullptr);
-        svc::InstallAppsFlyer(nullptr);
-        firebase_.reset();
-        byteBrew_.reset();
-        appsFlyer_.reset();
+        services_.reset();
         fs::remove_all(dir_);
         LevelRunTest::TearDown();
     }
@@ -69,16 +58,10 @@ class AnalyticsLevelTest : public LevelRunTest {
 
   private:
     fs::path dir_;
-    std::unique_ptr<svc::FirebaseSink> firebase_;
-    std::unique_ptr<svc::ByteBrewSink> byteBrew_;
-    std::unique_ptr<svc::AppsFlyerSink> appsFlyer_;
+    std::unique_ptr<svc::AnalyticsServices> services_;
 
   protected:
-    void FlushFiles() {
-        firebase_->Recorder().Writer().Flush();
-        byteBrew_->Recorder().Writer().Flush();
-        appsFlyer_->Recorder().Writer().Flush();
-    }
+    void FlushFiles() { services_->Flush(); }
 };
 
 TEST_F(AnalyticsLevelTest, StartAndCompletionReachTheirServicesAndTheirFiles) {
