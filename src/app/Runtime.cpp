@@ -1,5 +1,6 @@
 #include "app/Runtime.h"
 
+#include "app/AdsSandboxes.h"
 #include "app/GameWiring.h"
 #include "app/RemoteConfigWiring.h"
 #include "backend/headless/HeadlessRenderer.h"
@@ -20,7 +21,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -132,6 +135,8 @@ bool Runtime::Launch(std::string& error) {
     s.audio = audio_.get();
     s.assetsDir = options_.assetsDir;
     s.seed = options_.seed;
+    // A launch is a new process: the ad networks start afresh too.
+    ads_ = std::make_unique<AdsSandboxes>(options_.assetsDir, options_.seed);
     engine_ = std::make_unique<eng::Engine>(s);
     // A launch starts the remote configuration afresh; the cache in the data folder carries over.
     trove::FirebaseManager::Restart();
@@ -174,6 +179,7 @@ void Runtime::Stop() {
         remoteConfig_.reset();
     }
     StopAnalytics();
+    ads_.reset();
     if (store_) {
         store_->Save();
         store_.reset();
@@ -189,8 +195,18 @@ void Runtime::Step() {
     // Files finish loading within the frame that asked for them, so a script sees the same frames
     // whatever the machine's speed.
     engine_->GetResources().WaitForWorker();
+    // The networks answer before the frame, as SDK callbacks do between two frames.
+    ads_->Step(kFixedStep);
     engine_->Frame(kFixedStep);
     if (scriptable_) scriptable_->DeliverDueNotifications();
+}
+
+void Runtime::StepAdsByWallClock() {
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double seconds = lastAdsStep_ < 0 ? 0.0 : std::min(now - lastAdsStep_, 0.25);
+    lastAdsStep_ = now;
+    ads_->Step(seconds);
 }
 
 bool Runtime::Relaunch(std::string& error) {

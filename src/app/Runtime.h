@@ -29,6 +29,8 @@ class HttpRemoteConfig;
 
 namespace app {
 
+class AdsSandboxes;
+
 struct RuntimeOptions {
     std::string dataDir;
     std::string assetsDir;
@@ -67,6 +69,10 @@ class Runtime final : public ScenarioHost {
     void FlushAnalytics();
 
     [[nodiscard]] eng::Platform& GetPlatform() { return *platform_; }
+    // The sandbox ad networks of the current launch (a relaunch makes new ones).
+    [[nodiscard]] AdsSandboxes* Ads() { return ads_.get(); }
+    // Runs the ad networks by the real time since the last call (the window's frames).
+    void StepAdsByWallClock();
     [[nodiscard]] eng::FontService* Fonts() { return fonts_.get(); }
     [[nodiscard]] const RuntimeOptions& Options() const { return options_; }
     // Writes a screenshot into the screenshot folder when the screen changed (scene or panel).
@@ -85,6 +91,8 @@ class Runtime final : public ScenarioHost {
     std::unique_ptr<eng::FontService> fonts_;
     std::unique_ptr<eng::AudioDevice> audio_;
     std::unique_ptr<eng::SqliteSettingsStore> store_;
+    std::unique_ptr<AdsSandboxes> ads_;
+    double lastAdsStep_ = -1;
     std::unique_ptr<eng::Engine> engine_;
     // Built after the engine (it reads its address through it), gone after the engine's shutdown.
     std::unique_ptr<svc::HttpRemoteConfig> remoteConfig_;

@@ -44,6 +44,7 @@ int RunWindow(const RuntimeOptions& options) {
     };
     Runtime* rt = runtime.get();
     window->Run(runtime->Engine(), [desktop, rt] {
+        rt->StepAdsByWallClock();
         desktop->DeliverDueNotifications();
         // An installed update restarts the app: this one ends, the player starts the new one.
         if (rt->TakeRestartRequest()) desktop->Quit();
