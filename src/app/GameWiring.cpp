@@ -17,7 +17,7 @@ std::string GameVersionString() {
     return TROVE_APP_VERSION;
 }
 
-void StartGame(eng::Engine& engine) {
+void StartGame(eng::Engine& engine, const std::string& firstScene) {
     // Every launch is a new process as far as the game knows, relaunches of the driver included.
     trove::DailyNotification::isOnceDone = false;
     // The level-complete dialog's way home asks the ads layer's rating gate.
@@ -25,7 +25,11 @@ void StartGame(eng::Engine& engine) {
         if (trove::KarvexServices* kx = trove::KarvexServices::instance) (void)kx->ShowRateUsDialog(level);
     };
     trove::RegisterScenes(engine.Scenes());
-    engine.Scenes().LoadNow(trove::kSplashScene);
+    engine.Scenes().LoadNow(firstScene.empty() ? trove::kSplashScene : firstScene);
+}
+
+std::vector<std::string> GameSceneNames() {
+    return trove::SceneNames();
 }
 
 nlohmann::json GameState(eng::Engine& engine) {

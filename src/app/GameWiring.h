@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 namespace eng {
 class Engine;
@@ -12,8 +13,10 @@ namespace app {
 
 // The game's version string ("1.0": a decimal number, as the testing-build switch reads it).
 [[nodiscard]] std::string GameVersionString();
-// Registers the game's scenes and loads the first one.
-void StartGame(eng::Engine& engine);
+// Registers the game's scenes and loads the first one: `firstScene`, or the splash when empty.
+void StartGame(eng::Engine& engine, const std::string& firstScene = {});
+// The scenes a run can start in.
+[[nodiscard]] std::vector<std::string> GameSceneNames();
 // gamestate, gamemode, level number and time scale, for dumps and expect-state.
 [[nodiscard]] nlohmann::json GameState(eng::Engine& engine);
 

@@ -148,7 +148,7 @@ bool Runtime::Launch(std::string& error) {
         restartRequested_ = true;
     });
     StartAnalytics();
-    StartGame(*engine_);
+    StartGame(*engine_, options_.firstScene);
     return true;
 }
 

@@ -37,6 +37,7 @@ struct RuntimeOptions {
     uint32_t seed = 0;
     bool headless = true;
     std::string screenshotDir;  // a picture of every screen passed, when set
+    std::string firstScene;     // the scene to start in; the splash when empty
 };
 
 // One run of the game: services, engine, scenes. Headless it steps a fixed 1/60 s clock and renders

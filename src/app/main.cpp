@@ -1,11 +1,13 @@
 #include "app/Autoplay.h"
 #include "app/CheckLevelCommand.h"
+#include "app/GameWiring.h"
 #include "app/Runtime.h"
 #include "app/ScenarioDriver.h"
 #include "app/WindowApp.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -25,6 +27,10 @@ const CLI::Validator kPath(
     },
     "PATH");
 
+constexpr const char* kUsage =
+    "usage: trove [--headless] [--data-dir DIR] [--seed N] [--script FILE|-] [--autoplay] "
+    "[--screenshot-dir DIR] [--scene NAME] | trove check-level FILE...\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,6 +40,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string script;
     std::string screenshotDir;
+    std::string firstScene;
     uint32_t seed = 0;
     cli.add_flag("--headless", headless, "Run without a window (fixed 1/60 s steps, off-screen rendering)");
     cli.add_option("--data-dir", dataDir, "Where saved settings and logs live")->check(kPath);
@@ -42,6 +49,8 @@ int main(int argc, char** argv) {
         ->check(kPath);
     cli.add_flag("--autoplay", autoplay, "Let the game play itself and report what it did");
     cli.add_option("--screenshot-dir", screenshotDir, "Write a picture of every screen passed")->check(kPath);
+    cli.add_option("--scene", firstScene,
+                   "Start in this scene instead of the splash (e.g. SampleSceneForAds)");
     std::vector<std::string> levelFiles;
     auto* check = cli.add_subcommand("check-level", "Check level files; one line per fault");
     check->add_option("FILE", levelFiles, "Level files")->required();
@@ -51,12 +60,15 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "trove: " << e.what() << "\n"
-                  << "usage: trove [--headless] [--data-dir DIR] [--seed N] [--script FILE|-] [--autoplay] "
-                     "[--screenshot-dir DIR] | trove check-level FILE...\n";
+        std::cerr << "trove: " << e.what() << "\n" << kUsage;
         return 2;
     }
     if (check->parsed()) return app::CheckLevelCommand(levelFiles, std::cout);
+    if (const auto scenes = app::GameSceneNames();
+        !firstScene.empty() && std::find(scenes.begin(), scenes.end(), firstScene) == scenes.end()) {
+        std::cerr << "trove: no scene " << firstScene << "\n" << kUsage;
+        return 2;
+    }
     if (!script.empty() && autoplay) {
         std::cerr << "trove: --script and --autoplay cannot be used together\n";
         return 2;
@@ -73,6 +85,7 @@ int main(int argc, char** argv) {
     options.assetsDir = FindAssets();
     options.seed = seed;
     options.screenshotDir = screenshotDir;
+    options.firstScene = firstScene;
     options.headless = headless || !script.empty();
 
     if (!options.headless && !autoplay) return app::RunWindow(options);

@@ -8,6 +8,7 @@
 #include "engine/gfx/RenderList.h"
 #include "engine/gfx/Textures.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/res/Resources.h"
 #include "engine/tween/TweenManager.h"
@@ -43,6 +44,7 @@ void Engine::Shutdown() {
 
 void Engine::Frame(float unscaledSeconds) {
     time_.Advance(unscaledSeconds);
+    for (const bool gained : services_.platform->TakeFocusChanges()) focusChanged.Invoke(gained);
     input_->Dispatch();
     scenes_->ForEachScene([](Scene& s) { s.RunStart(); });
     scenes_->ForEachScene([](Scene& s) { s.RunUpdate(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Handle.h"
+#include "engine/Signal.h"
 #include "engine/Time.h"
 #include "engine/platform/Random.h"
 
@@ -38,7 +39,7 @@ struct EngineServices {
 };
 
 // Owns every engine facility and runs the frame:
-//   time -> input -> Start/Update -> routines -> tweens -> LateUpdate -> world step ->
+//   time -> focus changes -> input -> Start/Update -> routines -> tweens -> LateUpdate -> world step ->
 //   async loads -> end of frame (destroys, scene changes, settings flush)
 class Engine {
   public:
@@ -71,6 +72,9 @@ class Engine {
     [[nodiscard]] FontService* Fonts() { return services_.fonts; }
     [[nodiscard]] const EngineServices& Services() const { return services_; }
     [[nodiscard]] glm::ivec2 ReferenceSize() const { return services_.referenceSize; }
+
+    // The app lost (false) or regained (true) focus; raised at the start of the frame after it did.
+    Signal<bool> focusChanged;
 
   private:
     EngineServices services_;

@@ -107,6 +107,82 @@ eng::Routine AwaitFetch(eng::Engine& engine, FirebaseHandOffs& handOffs, svc::Re
 
 }  // namespace
 
+void FirebaseManager::logEvent(std::string_view eventName) {
+    svc::CurrentAnalytics().LogEvent(eventName);
+}
+
+void FirebaseManager::logEventWithStringValueParameter(std::string_view eventName,
+                                                       std::string_view parameterName,
+                                                       std::string_view parameterValue) {
+    svc::CurrentAnalytics().LogEvent(eventName, {{std::string(parameterName), std::string(parameterValue)}});
+}
+
+void FirebaseManager::logEventWithIntValueParameter(std::string_view eventName,
+                                                    std::string_view parameterName, int64_t parameterValue) {
+    svc::CurrentAnalytics().LogEvent(eventName, {{std::string(parameterName), parameterValue}});
+}
+
+void FirebaseManager::logEventWithParameters(std::string_view eventName,
+                                             const std::vector<svc::AnalyticsParam>& params) {
+    svc::CurrentAnalytics().LogEvent(eventName, params);
+}
+
+void FirebaseManager::logLevelProgression(LevelStatus, LevelType, int, LevelFailReason) {}
+
+void FirebaseManager::logPowerUpUsage(PowerUpNames, std::string_view) {}
+
+std::string_view FirebaseManager::AdStatusName(AdStatus status) {
+    switch (status) {
+        case AdStatus::AdRequest:
+            return "AdRequest";
+        case AdStatus::AdClick:
+            return "AdClick";
+        case AdStatus::AdPaid:
+            return "AdPaid";
+        case AdStatus::AdFailedToShow:
+            return "AdFailedToShow";
+    }
+    return "AdRequest";
+}
+
+std::string_view FirebaseManager::AdFormatName(AdFormats format) {
+    switch (format) {
+        case AdFormats::Banner:
+            return "Banner";
+        case AdFormats::MedRect:
+            return "MedRect";
+        case AdFormats::OpenAd:
+            return "OpenAd";
+        case AdFormats::Interestitial:
+            return "Interestitial";
+        case AdFormats::RewardedVideo:
+            return "RewardedVideo";
+        case AdFormats::RewardedInterestitial:
+            return "RewardedInterestitial";
+    }
+    return "Banner";
+}
+
+// The reports reach the log only until the hub's sinks exist; one line each, so a scenario can
+// follow what the ads layer reported.
+void FirebaseManager::logAdmobData(AdStatus status, AdFormats format, Placeholders placement,
+                                   const svc::AdmobAdValue* value) {
+    std::string line = "Ad data: AdMob " + std::string(AdFormatName(format)) + " " +
+                       std::string(AdStatusName(status)) + " at " + std::string(PlaceholderName(placement));
+    if (value) line += " value " + std::to_string(value->Value) + " " + value->CurrencyCode;
+    KarvexLog::log(line);
+}
+
+void FirebaseManager::logMaxAdData(AdStatus status, AdFormats format, Placeholders placement,
+                                   const svc::MaxAdInfo* info) {
+    std::string line = "Ad data: MAX " + std::string(AdFormatName(format)) + " " +
+                       std::string(AdStatusName(status)) + " at " + std::string(PlaceholderName(placement));
+    if (info) line += " from " + info->NetworkName;
+    KarvexLog::log(line);
+}
+
+void FirebaseManager::LogTcpaFirebaseAdRevenueEvent(double, double, std::string_view) {}
+
 FirebaseManager::Defaults FirebaseManager::BuiltInDefaults(const std::string& adsConfig) {
     Defaults d;
     d["AdDelay"] = int64_t{15};

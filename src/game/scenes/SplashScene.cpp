@@ -183,6 +183,8 @@ eng::GameObject& BuildConsentPanel(eng::Scene& scene, eng::GameObject& canvas, c
 void BuildSplashScene(eng::Scene& scene, std::vector<eng::LoadStep>&) {
     const AppConfig config = LoadAppConfig(scene.GetEngine());
     BuildKarvexServices(scene);
+    BuildKarvexObject(scene);
+    BuildAdsBridge(scene);
 
     eng::GameObject& root = scene.CreateObject("Splash");
     Splash& splash = root.AddComponent<Splash>();
