@@ -181,4 +181,9 @@ int64_t DesktopPlatform::NowUtc() const {
     return floor<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+double DesktopPlatform::NowUtcPrecise() const {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace eng

@@ -63,6 +63,7 @@ class DesktopPlatform final : public Platform {
     void CancelAllNotifications() override;
 
     [[nodiscard]] int64_t NowUtc() const override;
+    [[nodiscard]] double NowUtcPrecise() const override;
     [[nodiscard]] int64_t UtcOffsetAt(int64_t utc) const override { return EnvironmentUtcOffsetAt(utc); }
 
     std::vector<bool> TakeFocusChanges() override;

@@ -58,6 +58,8 @@ class Platform {
 
     // Seconds since the epoch, UTC.
     [[nodiscard]] virtual int64_t NowUtc() const = 0;
+    // The same with the fraction of the current second, for gaps shorter than a second.
+    [[nodiscard]] virtual double NowUtcPrecise() const { return static_cast<double>(NowUtc()); }
     // Offset of local time from UTC in seconds at `utc` (time zone from the environment).
     [[nodiscard]] virtual int64_t UtcOffsetAt(int64_t utc) const = 0;
     [[nodiscard]] DateTime LocalNow() const;

@@ -87,6 +87,7 @@ class ScriptablePlatform final : public Platform {
     void CancelAllNotifications() override;
 
     [[nodiscard]] int64_t NowUtc() const override { return utc_; }
+    [[nodiscard]] double NowUtcPrecise() const override { return static_cast<double>(utc_) + fraction_; }
     [[nodiscard]] int64_t UtcOffsetAt(int64_t utc) const override;
 
     std::vector<bool> TakeFocusChanges() override;

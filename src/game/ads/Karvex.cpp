@@ -120,7 +120,7 @@ void Karvex::Update() {
 }
 
 double Karvex::NowUtc() const {
-    return static_cast<double>(GetEngine().GetPlatform().NowUtc());
+    return GetEngine().GetPlatform().NowUtcPrecise();
 }
 
 bool Karvex::getEnableLogs() const {
