@@ -180,6 +180,8 @@ TEST_P(Relaunch, WipesTheStoreUntilTheTutorialWasFinished) {
         // A flag out of its 0/1 range is read as the nearest one and saved so.
         for (auto& [key, value] : expected)
             if (key == "TutorialPlayed") value = "1";
+        // The ads layer counts the launch; the first one's count went with the first wipe.
+        expected.emplace_back("SDKsessionNumber", "1");
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Saved(), expected);
     }
