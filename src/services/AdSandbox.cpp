@@ -260,7 +260,9 @@ void AdSandbox::Flush() {
         delivery = delivery_;
     }
     if (batch.empty()) return;
-    if (delivery == Delivery::MainThread) {
+    // On the main thread, and on the worker itself (a handler that acts on an ad), events are
+    // handed over right here; waiting for the worker from the worker would never end.
+    if (delivery == Delivery::MainThread || std::this_thread::get_id() == worker_.get_id()) {
         for (const Event& e : batch) {
             Deliver(e);
             std::lock_guard lock(mutex_);
