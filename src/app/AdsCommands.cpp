@@ -1,6 +1,7 @@
 #include "app/AdsCommands.h"
 
 #include "app/AdsSandboxes.h"
+#include "app/CommandTable.h"
 #include "services/AdSandboxControl.h"
 #include "services/AdmobSandbox.h"
 #include "services/MaxSandbox.h"
@@ -88,6 +89,23 @@ AdsCommandAnswer RunAdsCommand(AdsSandboxes* sandboxes, const std::vector<std::s
     else
         network->SetLatency(format, value);
     return {};
+}
+
+void RegisterAdsCommands(CommandTable& table, std::function<AdsSandboxes*()> sandboxes) {
+    table.Add(
+        "ads", kAdsCommandUsage, kAdsCommandAbout, [sandboxes = std::move(sandboxes)](const CommandLine& c) {
+            const std::vector<std::string> words(c.words.begin() + (c.words.empty() ? 0 : 1), c.words.end());
+            AdsCommandAnswer answer = RunAdsCommand(sandboxes ? sandboxes() : nullptr, words);
+            switch (answer.status) {
+                case Status::Ok:
+                    return CommandOk();
+                case Status::Failed:
+                    return CommandFailed(std::move(answer.message));
+                case Status::Usage:
+                    break;
+            }
+            return CommandUsage(std::move(answer.message));
+        });
 }
 
 }  // namespace app

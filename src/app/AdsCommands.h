@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace app {
 
 class AdsSandboxes;
+class CommandTable;
 
 // What an ads command answers; a Usage answer holds the usage line.
 struct AdsCommandAnswer {
@@ -24,5 +26,9 @@ inline constexpr const char* kAdsCommandAbout =
 // banner, mrec, inter, rewarded, rvinter, appopen. `ads close`, `ads watch-to-end` and `ads click`
 // fail when no network has an ad to act on. Null `sandboxes` (a run without them) fails every command.
 [[nodiscard]] AdsCommandAnswer RunAdsCommand(AdsSandboxes* sandboxes, const std::vector<std::string>& words);
+
+// Adds `ads` to the scenario driver's commands. `sandboxes` gives the run's networks at the time of
+// each command, since a relaunch makes new ones.
+void RegisterAdsCommands(CommandTable& table, std::function<AdsSandboxes*()> sandboxes);
 
 }  // namespace app

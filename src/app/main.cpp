@@ -1,3 +1,4 @@
+#include "app/AdsCommands.h"
 #include "app/Autoplay.h"
 #include "app/CheckLevelCommand.h"
 #include "app/GameWiring.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     }
     if (!script.empty()) {
         app::ScenarioDriver driver(*runtime);
+        app::RegisterAdsCommands(driver.Commands(), [&runtime] { return runtime->Ads(); });
         if (script == "-") return driver.RunInteractive(std::cin, std::cout);
         return driver.RunFile(script, std::cout, std::cerr);
     }
