@@ -38,6 +38,7 @@ void Karvex::Awake() {
         return;
     }
     instance = this;
+    FirebaseManager::canCallStartUpScene = true;
     GetEngine().Scenes().DontDestroyOnLoad(GetGameObject());
     lastAdShownTime = NowUtc();
     if (EnableByteBrew)
@@ -94,6 +95,41 @@ void Karvex::Start() {
 
     _areAdsRemoved = prefs.GetInt(kRemoveAdsKey, 0) == 1;
     CountSession();
+    // No consent service runs here: the start-up goes on as it does when the consent service
+    // fails, by asking for the analytics start.
+    log("Consent service unavailable; starting analytics.");
+    StartFirebaseInitializations();
+}
+
+void Karvex::StartOpenAdLogic(std::string_view msg) {
+    if (!FirebaseManager::canCallStartUpScene) {
+        log("Cannot Call StartOpenAdLogic because of the check.: " + std::string(msg));
+        return;
+    }
+    auto section = PlaceholderReader::Instance().getPlceHolderObj(PlaceholderReader::OpenAdsName);
+    const bool admob = section && section->OpenAd && section->OpenAd->Network == kNetworkAdmob;
+    OpenAds* manager = admob ? formats.admobOpenAds : formats.maxOpenAds;
+    FirebaseManager::canCallStartUpScene = false;
+    log("StartOpenAdLogic: " + std::string(msg));
+    if (manager)
+        manager->StartOpenAdFuntionality();
+    else
+        log("Open ad manager is missing; the ad networks are not started.");
+}
+
+void Karvex::startFirebaseBackupCoroutine() {
+    StartCoroutine(FirebaseBackup());
+}
+
+eng::Routine Karvex::FirebaseBackup() {
+    co_await eng::Wait(5.f);
+    log("Firebase Not initialized timely, overriding Firebase.");
+    StartOpenAdLogic("Call from Timer Logic");
+}
+
+void Karvex::setMainmenuScene() {
+    // The splash's own loading brings the main scene up; no held load of it is kept here.
+    log("SceneSwitchasyncOperation is Null ");
 }
 
 void Karvex::CountSession() {
@@ -331,6 +367,11 @@ void Karvex::showRewardedVideoAds(Placeholders placeHolderName, Callback rewarde
             _ShowAndroidToastMessage("Rewarded Videos are Not Available. Check your Internet Connection.");
             return;
         }
+        // A second tap while the video plays (or in the same frame) is not a second request.
+        if (formats.rewardedVideo && formats.rewardedVideo->isShowingRewardedVideo()) {
+            log("A rewarded video is already on screen.");
+            return;
+        }
         const bool shown =
             formats.rewardedVideo && formats.rewardedVideo->showRewardedVideoAds(
                                          std::move(rewardedAdCompleted), std::move(rewardedFailedCallback));
@@ -385,7 +426,12 @@ bool Karvex::isRewardedInterestitialAvailble() {
 }
 
 void Karvex::enabelRVInterAds() {
-    log("Rewarded interstitials enabled.");
+    if (eng::GameObject* holder = GetGameObject().Find("RVInterObj")) {
+        holder->SetActive(true);
+        log("Rewarded interstitials enabled.");
+    } else {
+        log("RVInterObj is missing; no rewarded interstitials.");
+    }
 }
 
 // --- Banners ---------------------------------------------------------------------------------

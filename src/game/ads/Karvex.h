@@ -126,6 +126,12 @@ class Karvex final : public eng::Component {
     void setSDKInitCallback(Callback _sdkInitCallBack) { sdkInitCallback_ = std::move(_sdkInitCallBack); }
     // Asks for the analytics start on the next frame. Safe from any thread.
     void StartFirebaseInitializations() { startAnalytics_ = true; }
+    // Hands the start-up to the open-ad manager of the configured network, once per run.
+    void StartOpenAdLogic(std::string_view msg);
+    // Hands the start-up on after 5 s of game time if the analytics service has not by then.
+    void startFirebaseBackupCoroutine();
+    // Lets the main scene, held back since the start, become active.
+    void setMainmenuScene();
     [[nodiscard]] int getSessionNumber() const { return SDKsessionNumber; }
     [[nodiscard]] double getSDKStartTime() const { return SDKStartTime_; }
     void setSDKStartTime(double flg) { SDKStartTime_ = flg; }
@@ -208,6 +214,9 @@ class Karvex final : public eng::Component {
     // The focus hook (the app lost or regained focus).
     void OnApplicationFocus(bool hasFocus);
 
+    // UTC seconds since the epoch, with fractions, from the device clock.
+    [[nodiscard]] double NowUtc() const;
+
     // Lines of the facade the tests and the managers share.
     static constexpr std::string_view kNotInitialized =
         "!!!!SDK is not Initialized. Make sure you have called init funtion.!!!";
@@ -221,13 +230,13 @@ class Karvex final : public eng::Component {
     void OnDestroy() override;
 
   private:
-    [[nodiscard]] double NowUtc() const;
     void CountSession();
     void updateUserLevelLTVOnMainThread();
     // A show before initKarvex: logged and refused.
     bool RefuseBeforeInit();
     eng::Routine ReenableOpenAds();
     eng::Routine AdBreak(bool runOnlyOnce);
+    eng::Routine FirebaseBackup();
 
     bool _areAdsRemoved = false;
     double SDKStartTime_ = 0;

@@ -27,6 +27,8 @@ class RewardedVideoAds {
     virtual ~RewardedVideoAds() = default;
     virtual bool showRewardedVideoAds(AdCallback rewardedAdCompleted, AdCallback rewardedFailedCallback) = 0;
     [[nodiscard]] virtual bool isRewardedVideoAdAvailable(Placeholders placeholer) = 0;
+    // A rewarded video is on screen (shown and not yet closed): a second show must wait for it.
+    [[nodiscard]] virtual bool isShowingRewardedVideo() const { return false; }
 };
 
 class RewardedInterstitialAds {
@@ -68,6 +70,8 @@ class OpenAds {
   public:
     virtual ~OpenAds() = default;
     virtual void checkForOpenAdsOnStateChanged(bool focus) = 0;
+    // The start-up hand-off: the chosen manager starts the ad networks on its next frame.
+    virtual void StartOpenAdFuntionality() {}
 };
 
 // The registered managers; a null member is a format without its manager, which the facade logs

@@ -4,8 +4,15 @@
 #include "engine/Scene.h"
 #include "engine/json/Records.h"
 #include "engine/res/Resources.h"
+#include "game/ads/AdmobBanners.h"
+#include "game/ads/AdmobOpenAds.h"
+#include "game/ads/AdmobRVInter.h"
 #include "game/ads/AdsBridgeScript.h"
+#include "game/ads/InterestitialsManager.h"
 #include "game/ads/Karvex.h"
+#include "game/ads/MaxBanners.h"
+#include "game/ads/MaxOpenAds.h"
+#include "game/ads/RVManager.h"
 #include "game/scenes/Scenes.h"
 
 namespace trove {
@@ -48,6 +55,18 @@ void ReadSettings(eng::Engine& engine, Karvex& kx) {
 void BuildKarvexObject(eng::Scene& scene) {
     eng::GameObject& object = scene.CreateObject("Karvex");
     ReadSettings(scene.GetEngine(), object.AddComponent<Karvex>());
+    // The format managers wake after the facade, on its object, and survive with it.
+    object.AddComponent<InterestitialsManager>();
+    object.AddComponent<RVManager>();
+    object.AddComponent<AdmobBanners>();
+    object.AddComponent<MaxBanners>();
+    object.AddComponent<AdmobOpenAds>();
+    object.AddComponent<MaxOpenAds>();
+    // Rewarded interstitials stay off until the facade turns them on.
+    eng::GameObject& rvInter = scene.CreateObject("RVInterObj");
+    rvInter.SetParent(&object);
+    rvInter.AddComponent<AdmobRVInter>();
+    rvInter.SetActive(false);
 }
 
 void BuildAdsBridge(eng::Scene& scene) {

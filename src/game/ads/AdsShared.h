@@ -1,0 +1,24 @@
+#pragma once
+
+#include "services/AdNetworks.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace trove {
+
+// Seconds to wait before the next load after `attempt` failures in a row: 2, 4, 8, 16, 32, then 64
+// for every later failure.
+[[nodiscard]] inline double RetryDelaySeconds(int attempt) {
+    return std::pow(2.0, std::min(6, std::max(0, attempt)));
+}
+
+// The networks the app installed; null when it installed none (nothing is then loaded or shown).
+[[nodiscard]] inline svc::AdmobNetwork* AdmobAds() {
+    return svc::CurrentAdNetworks().admob;
+}
+[[nodiscard]] inline svc::MaxNetwork* MaxAds() {
+    return svc::CurrentAdNetworks().max;
+}
+
+}  // namespace trove
