@@ -1,6 +1,9 @@
 #include "app/GameWiring.h"
 
 #include "ads/KarvexServices.h"
+#include "ads/AdsBridgeScript.h"
+#include "ads/Karvex.h"
+#include "play/LevelManagerTrove.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameState.h"
@@ -17,6 +20,35 @@ std::string GameVersionString() {
     return TROVE_APP_VERSION;
 }
 
+namespace {
+
+// The placement a screen names, as the facade takes it; an unknown name is served as Default.
+trove::Placeholders PlacementNamed(const std::string& name) {
+    for (int i = 0; i < trove::kPlaceholdersCount; ++i)
+        if (trove::PlaceholderName(static_cast<trove::Placeholders>(i)) == name)
+            return static_cast<trove::Placeholders>(i);
+    eng::LogWarn("Ads: no placement named '{}'; Default serves it", name);
+    return trove::Placeholders::Default;
+}
+
+// The play loop's ad calls go to the ads layer's facade and bridge.
+void WireAds() {
+    trove::AdsLayerHooks& hooks = trove::LevelManagerTrove::adsLayer;
+    hooks.showBanner = [] {
+        if (trove::AdsBridgeScript* bridge = trove::AdsBridgeScript::Instance) bridge->ShowBanner();
+    };
+    hooks.showRewarded = [](const std::string& placement, std::function<void()> paid) {
+        if (trove::Karvex* kx = trove::Karvex::Instance())
+            kx->showRewardedVideoAds(PlacementNamed(placement), std::move(paid));
+    };
+    hooks.showInterstitial = [](const std::string& placement) {
+        trove::Karvex* kx = trove::Karvex::Instance();
+        if (kx && !kx->areAdsRemoved()) kx->ShowInterestitialWithNoAdDelay(PlacementNamed(placement));
+    };
+}
+
+}  // namespace
+
 void StartGame(eng::Engine& engine, const std::string& firstScene) {
     // Every launch is a new process as far as the game knows, relaunches of the driver included.
     trove::DailyNotification::isOnceDone = false;
@@ -24,6 +56,7 @@ void StartGame(eng::Engine& engine, const std::string& firstScene) {
     trove::LevelManagerTrove::adsLayer.showRateUs = [](int level) {
         if (trove::KarvexServices* kx = trove::KarvexServices::instance) (void)kx->ShowRateUsDialog(level);
     };
+    WireAds();
     trove::RegisterScenes(engine.Scenes());
     engine.Scenes().LoadNow(firstScene.empty() ? trove::kSplashScene : firstScene);
 }

@@ -1,5 +1,6 @@
 #include "app/Runtime.h"
 
+#include "app/AdsOverlay.h"
 #include "app/AdsSandboxes.h"
 #include "app/GameWiring.h"
 #include "app/RemoteConfigWiring.h"
@@ -148,6 +149,11 @@ bool Runtime::Launch(std::string& error) {
         restartRequested_ = true;
     });
     StartAnalytics();
+    overlay_ = std::make_unique<AdsOverlay>(*ads_, *platform_);
+    overlay_->SetAdsPlayer(adsPlayer_);
+    engine_->SetSystemOverlay(overlay_.get());
+    platform_->SetToastObserver(
+        [overlay = overlay_.get()](const std::string& text) { overlay->Toast(text); });
     StartGame(*engine_, options_.firstScene);
     return true;
 }
@@ -179,6 +185,8 @@ void Runtime::Stop() {
         remoteConfig_.reset();
     }
     StopAnalytics();
+    platform_->SetToastObserver({});
+    overlay_.reset();
     ads_.reset();
     if (store_) {
         store_->Save();
@@ -199,6 +207,11 @@ void Runtime::Step() {
     ads_->Step(kFixedStep);
     engine_->Frame(kFixedStep);
     if (scriptable_) scriptable_->DeliverDueNotifications();
+}
+
+void Runtime::SetAdsPlayer(bool on) {
+    adsPlayer_ = on;
+    if (overlay_) overlay_->SetAdsPlayer(on);
 }
 
 void Runtime::StepAdsByWallClock() {

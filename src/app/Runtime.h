@@ -30,6 +30,7 @@ class HttpRemoteConfig;
 namespace app {
 
 class AdsSandboxes;
+class AdsOverlay;
 
 struct RuntimeOptions {
     std::string dataDir;
@@ -72,6 +73,10 @@ class Runtime final : public ScenarioHost {
     [[nodiscard]] eng::Platform& GetPlatform() { return *platform_; }
     // The sandbox ad networks of the current launch (a relaunch makes new ones).
     [[nodiscard]] AdsSandboxes* Ads() { return ads_.get(); }
+    // What the sandboxes draw over the game (the ad on screen, banners, toasts) and its ads player.
+    [[nodiscard]] AdsOverlay* Overlay() { return overlay_.get(); }
+    // Every launch plays its full-screen ads as a patient player would (for --autoplay and scripts).
+    void SetAdsPlayer(bool on);
     // Runs the ad networks by the real time since the last call (the window's frames).
     void StepAdsByWallClock();
     [[nodiscard]] eng::FontService* Fonts() { return fonts_.get(); }
@@ -93,6 +98,8 @@ class Runtime final : public ScenarioHost {
     std::unique_ptr<eng::AudioDevice> audio_;
     std::unique_ptr<eng::SqliteSettingsStore> store_;
     std::unique_ptr<AdsSandboxes> ads_;
+    std::unique_ptr<AdsOverlay> overlay_;
+    bool adsPlayer_ = false;
     double lastAdsStep_ = -1;
     std::unique_ptr<eng::Engine> engine_;
     // Built after the engine (it reads its address through it), gone after the engine's shutdown.

@@ -4,6 +4,7 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/SystemOverlay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/gfx/RenderList.h"
 #include "engine/gfx/Textures.h"
@@ -43,6 +44,12 @@ void Engine::Shutdown() {
 }
 
 void Engine::Frame(float unscaledSeconds) {
+    if (overlay_) overlay_->Tick(unscaledSeconds);
+    if (overlay_ && overlay_->CoversApp()) {
+        HeldFrame();
+        return;
+    }
+    held_ = false;
     time_.Advance(unscaledSeconds);
     for (const bool gained : services_.platform->TakeFocusChanges()) focusChanged.Invoke(gained);
     input_->Dispatch();
@@ -61,10 +68,26 @@ void Engine::Frame(float unscaledSeconds) {
     services_.settings->Flush();
 }
 
+void Engine::HeldFrame() {
+    if (!held_) {
+        held_ = true;
+        // A touch that was down when the overlay came is over for the game.
+        input_->CancelAll();
+    }
+    for (const auto& event : input_->TakeQueued())
+        if (const auto* pointer = std::get_if<PointerEvent>(&event);
+            pointer && pointer->type == PointerEvent::Type::Down)
+            overlay_->Tap(pointer->position);
+    services_.settings->Flush();
+}
+
 void Engine::Render(RenderDevice& device) {
     RenderList list;
     world_->Render(list);
     ui_->Render(list);
+    if (overlay_)
+        overlay_->Draw(list, *textures_,
+                       {static_cast<float>(ReferenceSize().x), static_cast<float>(ReferenceSize().y)});
     textures_->Sync(device);
     device.Submit(list);
 }

@@ -18,6 +18,7 @@ class FontService;
 class Input;
 class Platform;
 class RenderDevice;
+class SystemOverlay;
 class Resources;
 class Routines;
 class SceneManager;
@@ -73,10 +74,20 @@ class Engine {
     [[nodiscard]] const EngineServices& Services() const { return services_; }
     [[nodiscard]] glm::ivec2 ReferenceSize() const { return services_.referenceSize; }
 
+    // What the device shows over the app (not owned; null for none). While it covers the app,
+    // frames only hand it taps and time.
+    void SetSystemOverlay(SystemOverlay* overlay) { overlay_ = overlay; }
+    [[nodiscard]] SystemOverlay* GetSystemOverlay() const { return overlay_; }
+    // True during a frame in which the overlay held the game.
+    [[nodiscard]] bool GameHeld() const { return held_; }
+
     // The app lost (false) or regained (true) focus; raised at the start of the frame after it did.
     Signal<bool> focusChanged;
 
   private:
+    // A frame under a covering overlay: taps to it, the rest waits.
+    void HeldFrame();
+
     EngineServices services_;
     Time time_;
     Registry registry_;
@@ -91,6 +102,8 @@ class Engine {
     std::unique_ptr<Input> input_;
     std::unique_ptr<SceneManager> scenes_;
     bool shutDown_ = false;
+    SystemOverlay* overlay_ = nullptr;
+    bool held_ = false;
 };
 
 }  // namespace eng

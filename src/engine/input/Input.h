@@ -4,6 +4,7 @@
 #include "engine/input/InputEvent.h"
 
 #include <map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,6 +25,9 @@ class Input {
 
     // Delivers the queued events; called by the engine at the start of a frame.
     void Dispatch();
+    using Event = std::variant<PointerEvent, WheelEvent, KeyEvent>;
+    // Hands out the queued events without delivering them (a system overlay takes them).
+    [[nodiscard]] std::vector<Event> TakeQueued() { return std::exchange(queue_, {}); }
     // Drops every touch in progress (focus lost, scene change).
     void CancelAll();
 

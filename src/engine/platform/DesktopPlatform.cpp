@@ -98,6 +98,7 @@ void DesktopPlatform::ReapChildren() {
 
 void DesktopPlatform::ShowToast(const std::string& text) {
     LogInfo("Toast: {}", text);
+    NotifyToast(text);
 }
 
 void DesktopPlatform::PlayHaptic(Haptic kind) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,19 @@ class Platform {
     // Focus changes observed since the last call, in order (true = gained). The engine delivers
     // them to the game.
     virtual std::vector<bool> TakeFocusChanges() = 0;
+
+    // Who else hears of every toast (the app draws them over the game); empty for nobody.
+    void SetToastObserver(std::function<void(const std::string&)> observer) {
+        toastObserver_ = std::move(observer);
+    }
+
+  protected:
+    void NotifyToast(const std::string& text) {
+        if (toastObserver_) toastObserver_(text);
+    }
+
+  private:
+    std::function<void(const std::string&)> toastObserver_;
 };
 
 // Breaks seconds since the epoch into a calendar date-time (proleptic Gregorian, no time zone).

@@ -68,6 +68,7 @@ bool ScriptablePlatform::OpenUrl(const std::string& url) {
 void ScriptablePlatform::ShowToast(const std::string& text) {
     toasts_.push_back(text);
     LogInfo("Toast: {}", text);
+    NotifyToast(text);
 }
 
 void ScriptablePlatform::PlayHaptic(Haptic kind) {

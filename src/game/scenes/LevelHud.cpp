@@ -17,6 +17,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/ads/BannerRoom.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelCheck.h"
 #include "game/play/AnimatdImage.h"
@@ -493,6 +494,8 @@ void BuildLevelHud(eng::Scene& scene, UIManagerTrove& ui, std::vector<eng::LoadS
     // Back to front: the level's own UI, the marks of a tap, panels, dialogs, the top bars (the
     // coins fly into them over the dialogs), what flies, the chest, the loading cover.
     eng::GameObject& hudRoot = uikit::Fill(scene, "LevelHud", &safe);
+    // The level's own UI stands on the banner when one shows.
+    hudRoot.AddComponent<BannerRoom>();
     ProgressRow(b, hudRoot);
     IconStrip(b, hudRoot);
     ui.CompasBtn = &hud::PowerUpButton(b, hudRoot, "CompassButton", 560, "🧭");
