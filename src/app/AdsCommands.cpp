@@ -91,21 +91,29 @@ AdsCommandAnswer RunAdsCommand(AdsSandboxes* sandboxes, const std::vector<std::s
     return {};
 }
 
-void RegisterAdsCommands(CommandTable& table, std::function<AdsSandboxes*()> sandboxes) {
-    table.Add(
-        "ads", kAdsCommandUsage, kAdsCommandAbout, [sandboxes = std::move(sandboxes)](const CommandLine& c) {
-            const std::vector<std::string> words(c.words.begin() + (c.words.empty() ? 0 : 1), c.words.end());
-            AdsCommandAnswer answer = RunAdsCommand(sandboxes ? sandboxes() : nullptr, words);
-            switch (answer.status) {
-                case Status::Ok:
-                    return CommandOk();
-                case Status::Failed:
-                    return CommandFailed(std::move(answer.message));
-                case Status::Usage:
-                    break;
-            }
-            return CommandUsage(std::move(answer.message));
-        });
+void RegisterAdsCommands(CommandTable& table, std::function<AdsSandboxes*()> sandboxes,
+                         std::function<void(bool)> setPlayer) {
+    table.Add("ads", kAdsCommandUsage, kAdsCommandAbout,
+              [sandboxes = std::move(sandboxes), setPlayer = std::move(setPlayer)](const CommandLine& c) {
+                  const std::vector<std::string> words(c.words.begin() + (c.words.empty() ? 0 : 1),
+                                                       c.words.end());
+                  if (!words.empty() && words[0] == "player") {
+                      if (words.size() != 2 || (words[1] != "on" && words[1] != "off") || !setPlayer)
+                          return CommandUsage(std::string("usage: ") + kAdsCommandUsage);
+                      setPlayer(words[1] == "on");
+                      return CommandOk();
+                  }
+                  AdsCommandAnswer answer = RunAdsCommand(sandboxes ? sandboxes() : nullptr, words);
+                  switch (answer.status) {
+                      case Status::Ok:
+                          return CommandOk();
+                      case Status::Failed:
+                          return CommandFailed(std::move(answer.message));
+                      case Status::Usage:
+                          break;
+                  }
+                  return CommandUsage(std::move(answer.message));
+              });
 }
 
 }  // namespace app

@@ -18,7 +18,7 @@ struct AdsCommandAnswer {
 
 inline constexpr const char* kAdsCommandUsage =
     "ads fill NETWORK FORMAT RATE | ads latency NETWORK FORMAT SECONDS | ads fail NETWORK FORMAT load|show "
-    "[COUNT] | ads close | ads watch-to-end | ads click";
+    "[COUNT] | ads close | ads watch-to-end | ads click | ads player on|off";
 inline constexpr const char* kAdsCommandAbout =
     "sandbox ad networks: fill rate, load latency, failures; close, finish or click the ad on screen";
 
@@ -29,6 +29,9 @@ inline constexpr const char* kAdsCommandAbout =
 
 // Adds `ads` to the scenario driver's commands. `sandboxes` gives the run's networks at the time of
 // each command, since a relaunch makes new ones.
-void RegisterAdsCommands(CommandTable& table, std::function<AdsSandboxes*()> sandboxes);
+// `ads player on|off` hands the full-screen ads to the patient player of the run or takes them back
+// for the script (`setPlayer`).
+void RegisterAdsCommands(CommandTable& table, std::function<AdsSandboxes*()> sandboxes,
+                         std::function<void(bool)> setPlayer = {});
 
 }  // namespace app

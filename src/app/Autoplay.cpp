@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include "app/AdsOverlay.h"
+
 #include "app/Runtime.h"
 #include "app/ScenarioDriver.h"
 #include "engine/Engine.h"
@@ -85,6 +87,12 @@ class Player {
         if (earlier_ > 0) report_ << ", " << earlier_ << " of them in earlier runs";
         report_ << ", finds " << finds_ << ", misses " << misses_ << ", coins " << coins << " (shop gifts "
                 << giftCoins_ << ") after " << frames_ / kFps << " s of game time\n";
+        if (const AdsOverlay* ads = runtime_.Overlay()) {
+            const AdsSeen& seen = ads->Seen();
+            report_ << "autoplay: ads seen: rewarded videos watched to the end " << seen.rewarded
+                    << ", interstitials closed " << seen.interstitials << ", open ads closed " << seen.openAds
+                    << "\n";
+        }
         if (!AllPlayed()) {
             report_ << "autoplay: stopped before the end of the " << SeriesName(Next())
                     << " levels: " << (stuck_.empty() ? "out of time" : stuck_) << "\n";

@@ -97,9 +97,13 @@ int main(int argc, char** argv) {
         std::cerr << "trove: " << error << "\n";
         return 1;
     }
+    // Full-screen ads are played as a patient player would unless a script takes them over.
+    runtime->SetAdsPlayer(true);
     if (!script.empty()) {
         app::ScenarioDriver driver(*runtime);
-        app::RegisterAdsCommands(driver.Commands(), [&runtime] { return runtime->Ads(); });
+        app::RegisterAdsCommands(
+            driver.Commands(), [&runtime] { return runtime->Ads(); },
+            [&runtime](bool on) { runtime->SetAdsPlayer(on); });
         if (script == "-") return driver.RunInteractive(std::cin, std::cout);
         return driver.RunFile(script, std::cout, std::cerr);
     }
