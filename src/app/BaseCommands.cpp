@@ -125,12 +125,14 @@ void AddInput(ScenarioDriver& d) {
           [&d](const CommandLine& c) {
               std::array<float, 3> p{};
               if (!Numbers(c, p)) return c.UsageError();
+              d.LetAdsPlayerFinish();
               d.Host().Engine().GetInput().Push(eng::WheelEvent{{p[0], p[1]}, p[2]});
               d.Frames(1);
               return CommandOk();
           });
     t.Add("key", "key NAME", "press a key (Escape is the back button)", [&d](const CommandLine& c) {
         if (c.Count() != 1) return c.UsageError();
+        d.LetAdsPlayerFinish();
         d.Host().Engine().GetInput().Push(eng::KeyEvent{c.words[1]});
         d.Frames(1);
         return CommandOk();

@@ -278,4 +278,8 @@ bool Runtime::QuitRequested() {
     return platform_->QuitRequested();
 }
 
+bool Runtime::AdsPlayerHasTheScreen() {
+    return overlay_ && overlay_->AdsPlayer() && overlay_->CoversApp();
+}
+
 }  // namespace app

@@ -69,6 +69,7 @@ class Runtime final : public ScenarioHost {
     [[nodiscard]] const svc::EventLog* AnalyticsEvents() const override { return events_.get(); }
     // Returns once every event so far is in its file (or dropped).
     void FlushAnalytics();
+    bool AdsPlayerHasTheScreen() override;
 
     [[nodiscard]] eng::Platform& GetPlatform() { return *platform_; }
     // The sandbox ad networks of the current launch (a relaunch makes new ones).

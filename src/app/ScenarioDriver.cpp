@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/input/Input.h"
@@ -141,19 +142,53 @@ std::vector<std::string> Tokenize(const std::string& line, std::string* restAfte
     return out;
 }
 
+namespace {
+// The longest the ads player is given for the ads of one command. A sandbox ad's length is bounded
+// by its profile; this only guards against an ad that never lets go.
+constexpr int kMostAdFrames = static_cast<int>(600.f / kFixedStep);
+}  // namespace
+
 void ScenarioDriver::Frames(int n) {
-    for (int i = 0; i < n; ++i) host_.Step();
+    // The frames the game is held under an ad the ads player sees out are the player's, not the
+    // script's: the game gets its n frames after it, as it would if no ad had come.
+    int ran = 0, held = 0;
+    while (ran < n) {
+        host_.Step();
+        if (host_.Engine().GameHeld() && host_.AdsPlayerHasTheScreen()) {
+            ++heldByAds_;
+            if (++held <= kMostAdFrames) continue;
+            if (held == kMostAdFrames + 1) eng::LogWarn("Scenario: a full-screen ad is still up after 600 s");
+        }
+        ++ran;
+    }
+}
+
+void ScenarioDriver::LetAdsPlayerFinish() {
+    int frames = 0;
+    while (host_.AdsPlayerHasTheScreen() && frames < kMostAdFrames) {
+        host_.Step();
+        if (host_.Engine().GameHeld()) ++heldByAds_;
+        ++frames;
+    }
+    if (frames == kMostAdFrames) eng::LogWarn("Scenario: a full-screen ad is still up after 600 s");
 }
 
 void ScenarioDriver::Tap(glm::vec2 at) {
     auto& input = host_.Engine().GetInput();
-    input.Push(eng::PointerEvent{eng::PointerEvent::Type::Down, 0, at});
-    Frames(3);
-    input.Push(eng::PointerEvent{eng::PointerEvent::Type::Up, 0, at});
-    Frames(1);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        LetAdsPlayerFinish();
+        const long long heldBefore = heldByAds_;
+        input.Push(eng::PointerEvent{eng::PointerEvent::Type::Down, 0, at});
+        Frames(3);
+        input.Push(eng::PointerEvent{eng::PointerEvent::Type::Up, 0, at});
+        Frames(1);
+        // An ad that came up while the finger was down cancelled the touch for the game.
+        if (heldByAds_ == heldBefore) return;
+    }
 }
 
 void ScenarioDriver::Drag(glm::vec2 from, glm::vec2 to, float seconds) {
+    LetAdsPlayerFinish();
     auto& input = host_.Engine().GetInput();
     const int steps = std::max(2, FramesFor(seconds).value_or(0));
     input.Push(eng::PointerEvent{eng::PointerEvent::Type::Down, 0, from});
@@ -173,6 +208,7 @@ void ScenarioDriver::Drag(glm::vec2 from, glm::vec2 to, float seconds) {
 }
 
 void ScenarioDriver::Pinch(glm::vec2 centre, float from, float to, float seconds) {
+    LetAdsPlayerFinish();
     auto& input = host_.Engine().GetInput();
     const int steps = std::max(2, FramesFor(seconds).value_or(0));
     auto fingers = [&](float d) {

@@ -52,6 +52,9 @@ class ScenarioDriver {
 
     // Input as a person makes it, through the same path as the backend's events. A duration that
     // FramesFor refuses makes the quickest move (the commands refuse it before).
+    // With the ads player on, a full-screen ad on screen is seen out first (as a person closes it, or watches
+    // a rewarded one to its end, before touching the game); a tap that an ad took from the game when it came
+    // up under the finger is made again once that ad is gone.
     void Tap(glm::vec2 at);
     void Drag(glm::vec2 from, glm::vec2 to, float seconds);
     void Pinch(glm::vec2 centre, float from, float to, float seconds);
@@ -61,6 +64,9 @@ class ScenarioDriver {
     // not. Brings it into view as a person would (drags, pinches, folds the icon list away when it
     // covers it). False (with a reason) when none can be brought into view.
     bool TapObject(const std::string& nameOrPath, std::string& why);
+
+    // With the ads player on, runs frames until no full-screen ad covers the game.
+    void LetAdsPlayerFinish();
 
   private:
     // Moves the view one step towards showing `object` clear of the UI; false when nothing moved.
@@ -76,6 +82,8 @@ class ScenarioDriver {
     size_t markLog_ = 0;
     size_t markEvents_ = 0;
     bool interactive_ = false;
+    // Frames the game was held under a full-screen ad that the ads player plays.
+    long long heldByAds_ = 0;
 };
 
 // Adds the commands every build has: input, platform state, saved settings, expectations, pictures

@@ -45,6 +45,9 @@ class ScenarioHost {
     [[nodiscard]] virtual eng::ScriptablePlatform* Scriptable() { return nullptr; }
     // The analytics events the services received in this run; null where none are kept.
     [[nodiscard]] virtual const svc::EventLog* AnalyticsEvents() const { return nullptr; }
+    // Whether a full-screen ad covers the game that the run's ads player will see out by itself
+    // (the ads player is on). False when no ad covers it or a script plays the ads.
+    [[nodiscard]] virtual bool AdsPlayerHasTheScreen() { return false; }
 };
 
 // The fixed step of the headless runtime.

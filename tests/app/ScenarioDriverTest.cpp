@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SystemOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -34,7 +35,41 @@ using Status = CommandOutcome::Status;
 
 constexpr const char* kHidden = "HidddenObject";
 
-using FakeHost = testing_support::FakeScenarioHost;
+// The stand-in host, with a full-screen ad the ads player may be told to close.
+class FakeHost final : public testing_support::FakeScenarioHost {
+  public:
+    bool AdsPlayerHasTheScreen() override { return adsPlayer && overlay && overlay->CoversApp(); }
+
+    bool adsPlayer = false;
+    const eng::SystemOverlay* overlay = nullptr;
+};
+
+// A full-screen ad that comes up after `appearIn` frames and, with the ads player on, is closed
+// after `frames` frames on screen.
+class FakeAd final : public eng::SystemOverlay {
+  public:
+    explicit FakeAd(const FakeHost& host) : host_(host) {}
+    void Show(int frames, int appearIn = 0) {
+        left = frames;
+        wait = appearIn;
+    }
+    [[nodiscard]] bool CoversApp() const override { return wait == 0 && left > 0; }
+    void Tap(glm::vec2) override { ++taps; }
+    void Tick(float) override {
+        ++ticks;
+        if (wait > 0) {
+            --wait;
+            return;
+        }
+        if (left > 0 && host_.adsPlayer) --left;
+    }
+    void Draw(eng::RenderList&, eng::Textures&, glm::vec2) override {}
+
+    int left = 0, wait = 0, taps = 0, ticks = 0;
+
+  private:
+    const FakeHost& host_;
+};
 
 CommandOutcome Answer(std::string payload = {}) {
     return app::CommandOk(std::move(payload));
@@ -363,4 +398,71 @@ TEST(TapUi, APathWithASiblingIndexTapsThatButtonOfTwoNamesakes) {
         EXPECT_EQ(driver.Execute(line).status, Status::Ok) << line;
     EXPECT_EQ(clicks, (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(driver.Execute("tap-ui PlayButton[2]").message, "no active UI element 'PlayButton[2]'");
+}
+
+namespace {
+
+// One button under a fake full-screen ad.
+struct AdOverButton : ::testing::Test {
+    FakeHost host;
+    FakeAd ad{host};
+    int clicks = 0;
+    void SetUp() override {
+        host.t.Load("Menu", [&](eng::Scene& s) {
+            eng::GameObject& canvas = eng::ui::CreateCanvas(s, "Canvas");
+            eng::GameObject& b = eng::ui::CreateUiObject(s, "PlayButton", &canvas);
+            b.AddComponent<eng::ui::Image>();
+            b.AddComponent<eng::ui::Button>().onClick.Add([this] { ++clicks; });
+        });
+        host.t.engine->SetSystemOverlay(&ad);
+        host.overlay = &ad;
+    }
+    void TearDown() override { host.t.engine->SetSystemOverlay(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(AdOverButton, WithTheAdsPlayerOnATapWaitsForTheAdToCloseAndThenReachesTheGame) {
+    host.adsPlayer = true;
+    ScenarioDriver driver(host);
+    struct Case {
+        const char* name;
+        int appearIn;  // frames after the command starts
+    };
+    // Already up; up on the frame the finger goes down (the ad gets the touch); up while the finger
+    // is down (the game loses the touch).
+    for (const Case c : {Case{"on screen", 0}, Case{"under the finger", 1}, Case{"finger down", 2}}) {
+        clicks = 0;
+        ad.taps = 0;
+        ad.Show(90, c.appearIn);
+        ASSERT_EQ(driver.Execute("tap-ui PlayButton").status, Status::Ok) << c.name;
+        EXPECT_FALSE(ad.CoversApp()) << c.name;
+        EXPECT_EQ(clicks, 1) << c.name;
+        EXPECT_EQ(ad.taps, c.appearIn == 1 ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(AdOverButton, WithTheAdsPlayerOffTheTapIsTheAdsAndTheScriptWaitsForNothing) {
+    ScenarioDriver driver(host);
+    ad.Show(90);
+    ASSERT_EQ(driver.Execute("tap-ui PlayButton").status, Status::Ok);
+    EXPECT_EQ(ad.taps, 1);
+    EXPECT_EQ(clicks, 0);
+    const int ticks = ad.ticks;
+    ASSERT_EQ(driver.Execute("advance 1").status, Status::Ok);
+    EXPECT_EQ(ad.ticks - ticks, 60) << "advance runs its frames, covered or not";
+    EXPECT_TRUE(ad.CoversApp());
+}
+
+TEST_F(AdOverButton, TheTimeTheAdsPlayerSpendsOnAnAdIsNotTakenFromTheGame) {
+    host.adsPlayer = true;
+    ScenarioDriver driver(host);
+    const double gameBefore = host.t.engine->GetTime().GameTime();
+    const int ticks = ad.ticks;
+    ad.Show(120);
+    ASSERT_EQ(driver.Execute("advance 1").status, Status::Ok);
+    EXPECT_FALSE(ad.CoversApp());
+    EXPECT_NEAR(host.t.engine->GetTime().GameTime() - gameBefore, 1.0, 1e-4);
+    // The frame whose start closes the ad runs the game.
+    EXPECT_EQ(ad.ticks - ticks, 119 + 60);
 }
