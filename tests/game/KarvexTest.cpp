@@ -213,6 +213,20 @@ TEST(Karvex, RemovedAdsTakeEffectOnTheNextFrameAndSpareRewardedAds) {
     EXPECT_TRUE(next.kx->areAdsRemoved());
 }
 
+TEST(Karvex, TheTrackingAnswerStartsTheAnalyticsUnlessItIsOneHundred) {
+    for (const int status : {0, 3, 100}) {
+        eng::MemorySettingsStore store;
+        KarvexRun run(store);
+        run.Frame();
+        const int before = run.LogCount("Firebase start requested.");
+        run.kx->ATTStatusRecieved(status);
+        EXPECT_EQ(run.LogCount("Firebase start requested."), before) << "on the next frame, " << status;
+        run.Frame();
+        EXPECT_EQ(run.LogCount("Firebase start requested."), before + (status == 100 ? 0 : 1)) << status;
+        EXPECT_EQ(run.LogCount("ByeBrew Initiated..."), 1) << status;
+    }
+}
+
 TEST(Karvex, AShowBeforeInitIsRefusedWithoutQuittingOrCallingBack) {
     struct Case {
         const char* name;

@@ -101,6 +101,11 @@ void Karvex::Start() {
     StartFirebaseInitializations();
 }
 
+void Karvex::ATTStatusRecieved(int status) {
+    if (status != 100) StartFirebaseInitializations();
+    log("ByeBrew Initiated...");
+}
+
 void Karvex::StartOpenAdLogic(std::string_view msg) {
     if (!FirebaseManager::canCallStartUpScene) {
         log("Cannot Call StartOpenAdLogic because of the check.: " + std::string(msg));

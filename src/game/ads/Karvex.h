@@ -126,6 +126,8 @@ class Karvex final : public eng::Component {
     void setSDKInitCallback(Callback _sdkInitCallBack) { sdkInitCallback_ = std::move(_sdkInitCallBack); }
     // Asks for the analytics start on the next frame. Safe from any thread.
     void StartFirebaseInitializations() { startAnalytics_ = true; }
+    // The tracking pre-prompt's answer: any status but 100 asks for the analytics start.
+    void ATTStatusRecieved(int status);
     // Hands the start-up to the open-ad manager of the configured network, once per run.
     void StartOpenAdLogic(std::string_view msg);
     // Hands the start-up on after 5 s of game time if the analytics service has not by then.

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/platform/Platform.h"
+#include "game/ads/Karvex.h"
 
 namespace trove {
 
@@ -26,9 +27,10 @@ void ATTDialog::OKClicked() {
 }
 
 void ATTDialog::AuthorizationTrackingReceived(int status) {
-    // NOTE: the ads layer's start-up takes the status; that start-up is not in the game, so it is
-    // logged.
-    eng::LogInfo("ATTDialog: tracking authorisation status {} received; no ads layer to pass it to", status);
+    if (Karvex* kx = Karvex::Instance())
+        kx->ATTStatusRecieved(status);
+    else
+        eng::LogWarn("ATTDialog: tracking authorisation status {} came before the ads layer", status);
 }
 
 }  // namespace trove
