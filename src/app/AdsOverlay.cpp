@@ -120,7 +120,26 @@ void AdsOverlay::Tick(float unscaledSeconds) {
         toasts_.front().left -= std::max(0.f, unscaledSeconds);
         if (toasts_.front().left <= 0.f) toasts_.pop_front();
     }
+    NoteAdOnScreen();
     if (player_) PlayAd();
+}
+
+void AdsOverlay::NoteAdOnScreen() {
+    const auto shown = FullScreenAd(sandboxes_);
+    if (!shown) {
+        shownUnit_.clear();
+        shownElapsed_ = -1;
+        reward_.clear();
+        return;
+    }
+    // Another unit, or the same unit starting over, is a new ad.
+    const std::string unit = shown->ad.network + "/" + shown->ad.adUnitId;
+    if (unit != shownUnit_ || shown->ad.elapsed < shownElapsed_) {
+        std::string text = rewardText_ ? rewardText_() : std::string();
+        reward_ = Rewarded(shown->ad.format) ? std::move(text) : std::string();
+    }
+    shownUnit_ = unit;
+    shownElapsed_ = shown->ad.elapsed;
 }
 
 void AdsOverlay::PlayAd() {
@@ -235,8 +254,7 @@ void AdsOverlay::Draw(eng::RenderList& list, eng::Textures& textures, glm::vec2 
         Text(list, textures, countdown, 64, {reference.x * 0.5f, creative.y + creative.h + 110},
              Color::White(), eng::FontWeight::Bold);
         if (rewarded) {
-            const std::string reward = rewardText_ ? rewardText_() : std::string();
-            Text(list, textures, reward.empty() ? "Watch to the end for your reward" : "Reward: " + reward,
+            Text(list, textures, reward_.empty() ? "Watch to the end for your reward" : "Reward: " + reward_,
                  52, {reference.x * 0.5f, creative.y + creative.h + 210}, Color::Hex(0xF4C430));
         }
         // Progress along the bottom of the creative.

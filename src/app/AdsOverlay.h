@@ -43,12 +43,15 @@ class AdsOverlay final : public eng::SystemOverlay {
     void Draw(eng::RenderList& list, eng::Textures& textures, glm::vec2 reference) override;
 
     void Toast(const std::string& text);
-    // What the game will pay for the rewarded ad on screen ("1 Compass"); empty for none told.
+    // What the game will pay for a full-screen ad that has just come on screen ("1 Compass"); empty
+    // for none told. Asked once per ad, as it comes.
     void SetRewardText(std::function<std::string()> text) { rewardText_ = std::move(text); }
 
     void SetAdsPlayer(bool on) { player_ = on; }
     [[nodiscard]] bool AdsPlayer() const { return player_; }
     [[nodiscard]] const AdsSeen& Seen() const { return seen_; }
+    // The reward the rewarded ad on screen tells; empty for none.
+    [[nodiscard]] const std::string& RewardOnScreen() const { return reward_; }
 
     // Where the close button of a full-screen ad sits (reference pixels, y down).
     [[nodiscard]] static eng::RectF CloseButton(glm::vec2 reference);
@@ -64,11 +67,16 @@ class AdsOverlay final : public eng::SystemOverlay {
     };
     [[nodiscard]] eng::RectF SafeArea(glm::vec2 reference) const;
     void PlayAd();
+    void NoteAdOnScreen();
 
     AdsSandboxes& sandboxes_;
     eng::Platform& platform_;
     std::deque<ToastLine> toasts_;
     std::function<std::string()> rewardText_;
+    // The ad on screen at the last tick, and the reward its rewarded video pays.
+    std::string shownUnit_;
+    double shownElapsed_ = -1;
+    std::string reward_;
     bool player_ = false;
     AdsSeen seen_;
 };

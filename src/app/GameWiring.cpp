@@ -14,6 +14,8 @@
 #include "scenes/Scenes.h"
 #include "shell/DailyNotification.h"
 
+#include <utility>
+
 namespace app {
 
 std::string GameVersionString() {
@@ -21,6 +23,16 @@ std::string GameVersionString() {
 }
 
 namespace {
+
+// The reward the game named for the video it asked for last, and the frame it asked on.
+struct PendingReward {
+    std::string text;
+    uint64_t frame = 0;
+};
+PendingReward& Pending() {
+    static PendingReward pending;
+    return pending;
+}
 
 // The placement a screen names, as the facade takes it; an unknown name is served as Default.
 trove::Placeholders PlacementNamed(const std::string& name) {
@@ -37,9 +49,12 @@ void WireAds() {
     hooks.showBanner = [] {
         if (trove::AdsBridgeScript* bridge = trove::AdsBridgeScript::Instance) bridge->ShowBanner();
     };
-    hooks.showRewarded = [](const std::string& placement, std::function<void()> paid) {
-        if (trove::Karvex* kx = trove::Karvex::Instance())
-            kx->showRewardedVideoAds(PlacementNamed(placement), std::move(paid));
+    hooks.showRewarded = [](const std::string& placement, const std::string& reward,
+                            std::function<void()> paid) {
+        trove::Karvex* kx = trove::Karvex::Instance();
+        if (!kx) return;
+        Pending() = {reward, kx->GetEngine().GetTime().FrameCount()};
+        kx->showRewardedVideoAds(PlacementNamed(placement), std::move(paid));
     };
     hooks.showInterstitial = [](const std::string& placement) {
         trove::Karvex* kx = trove::Karvex::Instance();
@@ -59,6 +74,12 @@ void StartGame(eng::Engine& engine, const std::string& firstScene) {
     WireAds();
     trove::RegisterScenes(engine.Scenes());
     engine.Scenes().LoadNow(firstScene.empty() ? trove::kSplashScene : firstScene);
+}
+
+std::string TakeRewardText(uint64_t frame) {
+    PendingReward taken = std::exchange(Pending(), {});
+    // The video comes on screen within a frame of the ask; a refused ask names no later ad.
+    return frame <= taken.frame + 1 ? taken.text : std::string();
 }
 
 std::vector<std::string> GameSceneNames() {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,8 @@ void StartGame(eng::Engine& engine, const std::string& firstScene = {});
 [[nodiscard]] std::vector<std::string> GameSceneNames();
 // gamestate, gamemode, level number and time scale, for dumps and expect-state.
 [[nodiscard]] nlohmann::json GameState(eng::Engine& engine);
+// What the rewarded video the game asked for on frame `frame` or the one before pays ("1 Compass"),
+// once: the next call answers empty. Empty for a video that came some other way.
+[[nodiscard]] std::string TakeRewardText(uint64_t frame);
 
 }  // namespace app

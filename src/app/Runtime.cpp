@@ -151,6 +151,8 @@ bool Runtime::Launch(std::string& error) {
     StartAnalytics();
     overlay_ = std::make_unique<AdsOverlay>(*ads_, *platform_);
     overlay_->SetAdsPlayer(adsPlayer_);
+    overlay_->SetRewardText(
+        [engine = engine_.get()] { return TakeRewardText(engine->GetTime().FrameCount()); });
     engine_->SetSystemOverlay(overlay_.get());
     platform_->SetToastObserver(
         [overlay = overlay_.get()](const std::string& text) { overlay->Toast(text); });

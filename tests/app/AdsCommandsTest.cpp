@@ -1,5 +1,7 @@
 #include "app/AdsCommands.h"
+#include "app/AdsOverlay.h"
 #include "app/AdsSandboxes.h"
+#include "engine/platform/ScriptablePlatform.h"
 #include "services/AdNetworks.h"
 #include "services/AdmobSandbox.h"
 #include "services/MaxSandbox.h"
@@ -65,6 +67,40 @@ TEST(AdsCommands, CommandsChangeTheSandboxes) {
     EXPECT_EQ(app::RunAdsCommand(&sandboxes, Words("click")).status, Status::Ok);
     EXPECT_EQ(app::RunAdsCommand(&sandboxes, Words("close")).status, Status::Ok);
     EXPECT_FALSE(sandboxes.Max().FullScreen());
+}
+
+TEST(AdsOverlay, ARewardedAdTellsTheRewardAskedForWithItAndNoOtherAdInheritsIt) {
+    app::AdsSandboxes sandboxes(TROVE_ASSETS, 1);
+    eng::ScriptablePlatform platform;
+    app::AdsOverlay overlay(sandboxes, platform);
+    std::vector<std::string> asks;  // what the game names, one per ad that comes
+    overlay.SetRewardText([&] {
+        std::string next = asks.empty() ? std::string() : asks.front();
+        if (!asks.empty()) asks.erase(asks.begin());
+        return next;
+    });
+    auto show = [&](svc::AdFormat format, const char* unit) {
+        sandboxes.Max().LoadAd(format, unit);
+        sandboxes.Step(3);
+        sandboxes.Max().ShowAd(format, unit);
+        sandboxes.Step(0);
+        overlay.Tick(1.f / 60);
+    };
+    asks = {"1 Compass"};
+    show(svc::AdFormat::Rewarded, "rv");
+    EXPECT_EQ(overlay.RewardOnScreen(), "1 Compass");
+    overlay.Tick(1.f / 60);
+    EXPECT_EQ(overlay.RewardOnScreen(), "1 Compass") << "asked once, kept while it plays";
+    ASSERT_TRUE(sandboxes.Max().CloseAd());
+    overlay.Tick(1.f / 60);
+    EXPECT_EQ(overlay.RewardOnScreen(), "");
+    // An interstitial pays nothing; a rewarded ad nobody named tells no reward.
+    asks = {"1 Magnifier"};
+    show(svc::AdFormat::Interstitial, "inter");
+    EXPECT_EQ(overlay.RewardOnScreen(), "");
+    ASSERT_TRUE(sandboxes.Max().CloseAd());
+    show(svc::AdFormat::Rewarded, "rv");
+    EXPECT_EQ(overlay.RewardOnScreen(), "");
 }
 
 }  // namespace

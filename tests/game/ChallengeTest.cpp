@@ -398,8 +398,10 @@ TEST_F(ChallengeTest, TimeOutOffersTimeAndAPaidVideoResumesWithTheGrant) {
     sp.PlayRewBtnClicked();
     EXPECT_TRUE(Active(sp.PlayVideoFrame));
     bool paid = false;
-    LevelManagerTrove::adsLayer.showRewarded = [&](const std::string& placement, std::function<void()> done) {
+    LevelManagerTrove::adsLayer.showRewarded = [&](const std::string& placement, const std::string& reward,
+                                                   std::function<void()> done) {
         EXPECT_EQ(placement, "Default");
+        EXPECT_EQ(reward, "30 s more time");
         if (paid) done();
     };
     sp.PlayRewBtnClicked();

@@ -24,14 +24,16 @@ namespace in_level_rewards {
 // Stands in for the ads layer: records each rewarded request; pays out only when told to.
 struct ScriptedVideos {
     std::vector<std::string> placements;
-    std::function<void()> pending;  // the payout of the last request, not yet run
+    std::vector<std::string> rewards;  // what each asked-for video pays, as the ad tells it
+    std::function<void()> pending;     // the payout of the last request, not yet run
 
     void Install() {
-        trove::LevelManagerTrove::adsLayer.showRewarded = [this](const std::string& placement,
-                                                                 std::function<void()> paid) {
-            placements.push_back(placement);
-            pending = std::move(paid);
-        };
+        trove::LevelManagerTrove::adsLayer.showRewarded =
+            [this](const std::string& placement, const std::string& reward, std::function<void()> paid) {
+                placements.push_back(placement);
+                rewards.push_back(reward);
+                pending = std::move(paid);
+            };
     }
     // The video of the last request was watched to the end.
     void PayOut() {

@@ -510,7 +510,8 @@ TEST_F(MainMenuTest, TheTimeOfferAsksForARewardedVideoAndCompletesOnlyWhenItPays
 
     std::vector<std::string> placements;
     bool pays = false;
-    trove::LevelManagerTrove::adsLayer.showRewarded = [&](const std::string& p, std::function<void()> paid) {
+    trove::LevelManagerTrove::adsLayer.showRewarded = [&](const std::string& p, const std::string&,
+                                                          std::function<void()> paid) {
         placements.push_back(p);
         if (pays) paid();
     };

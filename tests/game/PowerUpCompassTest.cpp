@@ -355,9 +355,12 @@ TEST_P(RewardedPowerUp, APaidVideoAddsOneSavedAtOnceAndMarksTheAdTimerInRegularL
     PlayWith(0, 0);
     trove::GameManager::instance->gamemode = c.mode;
     std::vector<std::string> placements;
-    trove::LevelManagerTrove::adsLayer.showRewarded = [&placements](const std::string& placement,
-                                                                    std::function<void()> paid) {
+    std::vector<std::string> rewards;
+    trove::LevelManagerTrove::adsLayer.showRewarded = [&placements, &rewards](const std::string& placement,
+                                                                              const std::string& reward,
+                                                                              std::function<void()> paid) {
         placements.push_back(placement);
+        rewards.push_back(reward);
         paid();
     };
     trove::FirebaseManager::Time1ForAds = 5;
@@ -371,6 +374,7 @@ TEST_P(RewardedPowerUp, APaidVideoAddsOneSavedAtOnceAndMarksTheAdTimerInRegularL
     EXPECT_FLOAT_EQ(run->engine->GetTime().TimeScale(), 1.f);
     EXPECT_FALSE(offer->OfferPanel.Resolve()->ActiveInHierarchy());
     EXPECT_EQ(placements, std::vector<std::string>{"Default"});
+    EXPECT_EQ(rewards, std::vector<std::string>{c.compass ? "1 Compass" : "1 Magnifier"}) << "told on the ad";
     EXPECT_EQ(Int(c.compass ? PlayerPrefKeys::compass : PlayerPrefKeys::magnifier), 1);
     EXPECT_EQ(Int(c.compass ? PlayerPrefKeys::magnifier : PlayerPrefKeys::compass), 0);
     const std::string button = c.compass ? "CompassButton" : "MagnifierButton";

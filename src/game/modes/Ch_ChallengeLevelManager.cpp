@@ -20,6 +20,8 @@
 #include "game/play/UIManager.h"
 #include "game/play/UIManagerTrove.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -194,9 +196,10 @@ void Ch_ChallengeLevelManager::PlayRewBtnClicked() {
         eng::LogInfo("{}: no ads layer; no video to grant more time", TypeName());
         return;
     }
-    show(kDefaultPlacement, [handle = eng::Handle<Ch_ChallengeLevelManager>(this)] {
-        if (Ch_ChallengeLevelManager* self = handle.Resolve()) self->onVideoSucceedCallBack();
-    });
+    show(kDefaultPlacement, fmt::format("{} s more time", rewardedTime),
+         [handle = eng::Handle<Ch_ChallengeLevelManager>(this)] {
+             if (Ch_ChallengeLevelManager* self = handle.Resolve()) self->onVideoSucceedCallBack();
+         });
 }
 
 void Ch_ChallengeLevelManager::onVideoSucceedCallBack() {

@@ -107,7 +107,10 @@ void InGameRewardedItemsManager::ShowVideo(Payout payout) {
         eng::LogInfo("InGameRewardedItemsManager: no ads layer for a rewarded video; nothing granted");
         return;
     }
-    show(kPlacement, [handle = eng::Handle<InGameRewardedItemsManager>(this), payout] {
+    const char* reward = payout == Payout::Magnifier ? "1 Magnifier"
+                         : payout == Payout::Timer   ? "1 Timer"
+                                                     : "1 Compass";
+    show(kPlacement, reward, [handle = eng::Handle<InGameRewardedItemsManager>(this), payout] {
         if (InGameRewardedItemsManager* self = handle.Resolve()) self->Grant(payout);
     });
 }

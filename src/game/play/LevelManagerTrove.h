@@ -25,13 +25,15 @@ namespace trove {
 class AreaHolder;
 class Env_ObjectToFind;
 
-// What the play loop asks of the ads layer. That layer does not exist yet: every hook is empty and
-// each call site checks before calling, so nothing is shown in its place.
+// What the play loop asks of the ads layer. The app fills the hooks; each call site checks before
+// calling, so a run without the ads layer (a test's engine) shows nothing in its place.
 struct AdsLayerHooks {
     // A bottom banner at the default placement.
     std::function<void()> showBanner;
-    // A rewarded video at `placement`; `paid` runs only when the video pays out.
-    std::function<void(const std::string& placement, std::function<void()> paid)> showRewarded;
+    // A rewarded video at `placement`; `paid` runs only when the video pays out. `reward` is what it
+    // pays as the player reads it on the ad ("1 Compass"), or empty.
+    std::function<void(const std::string& placement, const std::string& reward, std::function<void()> paid)>
+        showRewarded;
     // An interstitial at `placement`, without the in-level delay rule.
     std::function<void(const std::string& placement)> showInterstitial;
     // The rating dialog, for level number `level` (the layer decides by its review level).

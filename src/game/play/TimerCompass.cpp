@@ -259,7 +259,7 @@ void TimerCompass::ShowRewardedForCompass() {
         eng::LogInfo("TimerCompass: no ads layer; no rewarded video for a compass");
         return;
     }
-    show(kPlacement, [handle = eng::Handle<TimerCompass>(this)] {
+    show(kPlacement, "1 Compass", [handle = eng::Handle<TimerCompass>(this)] {
         if (TimerCompass* self = handle.Resolve()) self->OnRewScucessCompass();
     });
 }
@@ -270,7 +270,7 @@ void TimerCompass::ShowRewardedFormagnifier() {
         eng::LogInfo("TimerCompass: no ads layer; no rewarded video for a magnifier");
         return;
     }
-    show(kPlacement, [handle = eng::Handle<TimerCompass>(this)] {
+    show(kPlacement, "1 Magnifier", [handle = eng::Handle<TimerCompass>(this)] {
         if (TimerCompass* self = handle.Resolve()) self->OnRewScucessMagnif();
     });
 }

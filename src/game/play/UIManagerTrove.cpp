@@ -280,7 +280,7 @@ void UIManagerTrove::TimeOfferMethod() {
         eng::LogInfo("UIManagerTrove: no rewarded video without the ads layer");
         return;
     }
-    show("Default", [handle = eng::Handle<UIManagerTrove>(this)] {
+    show("Default", "", [handle = eng::Handle<UIManagerTrove>(this)] {
         if (UIManagerTrove* self = handle.Resolve()) self->OnrewardedCompleted();
     });
 }

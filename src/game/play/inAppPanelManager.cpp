@@ -65,25 +65,25 @@ void inAppPanelManager::openTimer() {
     Open(TimerMain, TimerSubPanel);
 }
 
-void inAppPanelManager::ShowVideo(void (inAppPanelManager::*payout)()) {
+void inAppPanelManager::ShowVideo(void (inAppPanelManager::*payout)(), const char* reward) {
     const auto& show = LevelManagerTrove::adsLayer.showRewarded;
     if (!show) {
         eng::LogInfo("inAppPanelManager: no ads layer for a rewarded video; nothing granted");
         return;
     }
-    show(kPlacement, [handle = eng::Handle<inAppPanelManager>(this), payout] {
+    show(kPlacement, reward, [handle = eng::Handle<inAppPanelManager>(this), payout] {
         if (inAppPanelManager* self = handle.Resolve()) (self->*payout)();
     });
 }
 
 void inAppPanelManager::showRewardedVideoCompass() {
-    ShowVideo(&inAppPanelManager::onVideoSucceedCallBackCompass);
+    ShowVideo(&inAppPanelManager::onVideoSucceedCallBackCompass, "1 Compass");
 }
 void inAppPanelManager::showRewardedVideoMagnifier() {
-    ShowVideo(&inAppPanelManager::onVideoSucceedCallBackMagnifier);
+    ShowVideo(&inAppPanelManager::onVideoSucceedCallBackMagnifier, "1 Magnifier");
 }
 void inAppPanelManager::showRewardedVideoTimer() {
-    ShowVideo(&inAppPanelManager::onVideoSucceedCallBackTimer);
+    ShowVideo(&inAppPanelManager::onVideoSucceedCallBackTimer, "1 Timer");
 }
 
 void inAppPanelManager::Pay(const std::string& key, const char* event) {

@@ -48,7 +48,7 @@ class inAppPanelManager final : public eng::Component {
   private:
     // Pauses the game and shows the panel on one power-up's two sections.
     void Open(const eng::Handle<eng::GameObject>& main, const eng::Handle<eng::GameObject>& sub);
-    void ShowVideo(void (inAppPanelManager::*payout)());
+    void ShowVideo(void (inAppPanelManager::*payout)(), const char* reward);
     void Pay(const std::string& key, const char* event);
 };
 
