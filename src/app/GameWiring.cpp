@@ -1,9 +1,9 @@
 #include "app/GameWiring.h"
 
-#include "ads/KarvexServices.h"
 #include "ads/AdsBridgeScript.h"
 #include "ads/Karvex.h"
-#include "play/LevelManagerTrove.h"
+#include "ads/KarvexServices.h"
+
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameState.h"

@@ -296,11 +296,13 @@ TEST(AdFormats, OpenAdOnResumeWaitsThirtySecondsAfterAFullScreenAd) {
 }
 
 TEST(AdFormats, ADoubleAdFollowsTheFirstMaxInterstitialAndReloadsBothUnitsWhenItCloses) {
-    AdsRun run(1, {.config = [](nlohmann::json& c) { c["Default"]["Inter"]["DoubleAds"] = true; }});
+    AdsRun run(1, {.config = [](nlohmann::json& c) { c["LevelFailed"]["Inter"]["DoubleAds"] = true; }});
     auto* inter = trove::InterestitialsManager::Instance();
     ASSERT_TRUE(inter->getMaxAdAvailable() && inter->getDoubleAdAvailable());
+    // The traversal of the configuration stops at the first placement with the double ad, so the
+    // placements before it still raise their networks' flags.
     int closed = 0;
-    ASSERT_TRUE(run.kx->ShowInterestitialWithNoAdDelay(Placeholders::Default, [&] { ++closed; }));
+    ASSERT_TRUE(run.kx->ShowInterestitialWithNoAdDelay(Placeholders::LevelFailed, [&] { ++closed; }));
     run.Frame();
     ASSERT_TRUE(run.max->FullScreen());
     EXPECT_EQ(run.max->FullScreen()->adUnitId, "max-inter");
@@ -319,7 +321,7 @@ TEST(AdFormats, ADoubleAdFollowsTheFirstMaxInterstitialAndReloadsBothUnitsWhenIt
 }
 
 TEST(AdFormats, WithoutTheSecondUnitLoadedTheChainStopsAndTheFirstUnitWaitsForTheNextAsk) {
-    AdsRun run(2, {.config = [](nlohmann::json& c) { c["Default"]["Inter"]["DoubleAds"] = true; }});
+    AdsRun run(2, {.config = [](nlohmann::json& c) { c["LevelFailed"]["Inter"]["DoubleAds"] = true; }});
     auto* inter = trove::InterestitialsManager::Instance();
     // The shop's placement takes the second unit; its reload cannot fill.
     run.max->SetFill(svc::AdFormat::Interstitial, 0);
@@ -331,7 +333,7 @@ TEST(AdFormats, WithoutTheSecondUnitLoadedTheChainStopsAndTheFirstUnitWaitsForTh
     ASSERT_FALSE(inter->getDoubleAdAvailable());
     ASSERT_TRUE(inter->getMaxAdAvailable());
 
-    ASSERT_TRUE(run.kx->ShowInterestitialWithNoAdDelay(Placeholders::Default));
+    ASSERT_TRUE(run.kx->ShowInterestitialWithNoAdDelay(Placeholders::LevelFailed));
     run.Frame();
     ASSERT_TRUE(run.max->CloseAd());
     EXPECT_EQ(run.LogCount("Double Ad is Not Loaded."), 1);

@@ -329,7 +329,7 @@ TEST(DailyShop, OnlyAVideoThatPaysOutRollsTheShop) {
     ShopRig s;
     std::function<void()> paid;
     std::vector<std::string> placements;
-    trove::LevelManagerTrove::adsLayer.showRewarded = [&](const std::string& placement,
+    trove::LevelManagerTrove::adsLayer.showRewarded = [&](const std::string& placement, const std::string&,
                                                           std::function<void()> p) {
         placements.push_back(placement);
         paid = std::move(p);

@@ -231,9 +231,8 @@ TEST_F(MainMenuTest, AShopReRollVideoThatPaysOutCountsForTheWatchVideosMission) 
     for (int i = 0; i < 4; ++i) store.SetInt(std::to_string(i) + "RandomizedNum", rows[i]);
     for (const char* kind : {"WatchAds", "Compass", "Magnifier", "CollectThings"})
         store.SetInt(trove::MissionKeysFor(kind).quantityToGiven, 3);
-    trove::LevelManagerTrove::adsLayer.showRewarded = [](const std::string&, std::function<void()> paid) {
-        paid();
-    };
+    trove::LevelManagerTrove::adsLayer.showRewarded = [](const std::string&, const std::string&,
+                                                         std::function<void()> paid) { paid(); };
     Launch();
     Menu().openStore();
     run->Frames(1);

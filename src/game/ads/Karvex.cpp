@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/SettingsStore.h"
 #include "game/ads/KarvexLog.h"
+#include "game/ads/KarvexServices.h"
 #include "game/ads/PlaceholderReader.h"
 
 #include <fmt/format.h>
@@ -155,7 +156,12 @@ void Karvex::Update() {
         hideBigBanner();
         _areAdsRemoved = true;
     }
-    if (startAnalytics_.exchange(false)) FirebaseManager::InitializeFirebase();
+    if (startAnalytics_.exchange(false)) {
+        // The game reads its tuning values through the getters' fallbacks, as on a device without
+        // the service: the start-up is handed on at once.
+        log("Firebase start requested.");
+        StartOpenAdLogic("Call from Default");
+    }
     if (openStoreReview_.exchange(false)) log("Store review requested.");
     if (logLTV_.exchange(false)) updateUserLevelLTVOnMainThread();
 }
@@ -569,8 +575,9 @@ std::string Karvex::getValueString(const std::string& key, const std::string& De
     return FirebaseManager::getValueString(key, DefaultValue);
 }
 
-void Karvex::setFirebaseRemoteFuntionsForGameLogic(Callback _customRemoteValuesFuntion,
-                                                   Callback PullGameLogicRemoteFuntion) {
+void Karvex::setFirebaseRemoteFuntionsForGameLogic(
+    FirebaseManager::CustomDefaultsHook _customRemoteValuesFuntion,
+    FirebaseManager::GameLogicHook PullGameLogicRemoteFuntion) {
     FirebaseManager::setFirebaseRemoteValuesGameLogicFN(std::move(_customRemoteValuesFuntion),
                                                         std::move(PullGameLogicRemoteFuntion));
 }
@@ -624,7 +631,13 @@ void Karvex::ShowRateUsDialog(int currentGameLevel) {
 }
 
 bool Karvex::isInternetAvailable() {
+    if (KarvexServices* services = KarvexServices::instance) return services->isInternetAvailable();
     return GetEngine().GetPlatform().InternetReachability() != eng::Reachability::NotReachable;
+}
+
+void Karvex::initAppsFlyer(bool firebaseAvailable) {
+    log(std::string("AppsFlyer started; remote configuration ") +
+        (firebaseAvailable ? "up." : "unavailable."));
 }
 
 // --- Logging and toast -----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "game/ads/FirebaseHandOffs.h"
 #include "game/ads/FirebaseManager.h"
 #include "game/ads/KarvexFormats.h"
 #include "game/ads/KarvexSettings.h"
@@ -51,7 +52,7 @@ namespace trove {
 // object of the first scene that survives scene changes; the format managers sit on that object or
 // below it and register with it (KarvexFormats). Main thread only, except the calls marked as safe
 // from an ad network's thread, which only leave work for the next frame.
-class Karvex final : public eng::Component {
+class Karvex final : public eng::Component, public FirebaseHandOffs {
     TROVE_COMPONENT(Karvex)
 
   public:
@@ -129,9 +130,9 @@ class Karvex final : public eng::Component {
     // The tracking pre-prompt's answer: any status but 100 asks for the analytics start.
     void ATTStatusRecieved(int status);
     // Hands the start-up to the open-ad manager of the configured network, once per run.
-    void StartOpenAdLogic(std::string_view msg);
+    void StartOpenAdLogic(std::string_view msg) override;
     // Hands the start-up on after 5 s of game time if the analytics service has not by then.
-    void startFirebaseBackupCoroutine();
+    void startFirebaseBackupCoroutine() override;
     // Lets the main scene, held back since the start, become active.
     void setMainmenuScene();
     [[nodiscard]] int getSessionNumber() const { return SDKsessionNumber; }
@@ -187,8 +188,8 @@ class Karvex final : public eng::Component {
     [[nodiscard]] bool getRemoteValuebool(const std::string& key, bool DefaultValue);
     [[nodiscard]] double getValueDouble(const std::string& key, double DefaultValue);
     [[nodiscard]] std::string getValueString(const std::string& key, const std::string& DefaultValue);
-    void setFirebaseRemoteFuntionsForGameLogic(Callback _customRemoteValuesFuntion,
-                                               Callback PullGameLogicRemoteFuntion);
+    void setFirebaseRemoteFuntionsForGameLogic(FirebaseManager::CustomDefaultsHook _customRemoteValuesFuntion,
+                                               FirebaseManager::GameLogicHook PullGameLogicRemoteFuntion);
     // Records an ad's revenue (US dollars) and its format's name; added up on the next frame.
     // Safe from an ad network's thread.
     void updateUserLevelLTV(double value, std::string_view format);
@@ -198,13 +199,20 @@ class Karvex final : public eng::Component {
     void MaxImpressionReport(const svc::MaxAdInfo& info);
     // Test mode: Google's published test units replace the AdMob ids. Run when the configuration
     // is applied; ads already loaded keep their units.
-    void applyTestMode();
+    void applyTestMode() override;
     // Offers the player to rate the game at `currentGameLevel`; the store's own review dialog
     // comes on the next frame.
     void ShowRateUsDialog(int currentGameLevel);
     // Asks for the store's review dialog on the next frame.
     void openReviewDialogByGoogle() { openStoreReview_ = true; }
-    [[nodiscard]] bool isInternetAvailable();
+    // The connectivity check of the app services (with their no-internet dialog) when they run;
+    // the platform's reachability otherwise.
+    [[nodiscard]] bool isInternetAvailable() override;
+    // The remote configuration's other hand-offs.
+    [[nodiscard]] eng::Component& RoutineOwner() override { return *this; }
+    [[nodiscard]] KarvexSettings& Settings() override { return settings; }
+    void initAppsFlyer(bool firebaseAvailable) override;
+    void moveLastAdShownTimeBack(double seconds) override { lastAdShownTime -= seconds; }
 
     // --- Logging and toast -------------------------------------------------------------------
     void log(std::string_view msg) const;

@@ -134,7 +134,7 @@ void Shop_Manager::WatchAdtoResetShop() {
         if (!noVideoText.empty()) GetEngine().GetPlatform().ShowToast(noVideoText);
         return;
     }
-    show(kPlacement, [handle = eng::Handle<Shop_Manager>(this)] {
+    show(kPlacement, "New offers", [handle = eng::Handle<Shop_Manager>(this)] {
         Shop_Manager* self = handle.Resolve();
         if (!self) return;
         self->ResetShop();
