@@ -5,10 +5,8 @@ namespace trove {
 namespace {
 const std::vector<std::pair<const char*, eng::SceneBuilder>>& Builders() {
     static const std::vector<std::pair<const char*, eng::SceneBuilder>> builders = {
-        {kSplashScene, BuildSplashScene},
-        {kGamePlayScene, BuildGamePlayScene},
-        {kRewardDemoScene, BuildRewardDemoScene},
-        {kSampleAdsScene, BuildSampleSceneForAds},
+        {kSplashScene, BuildSplashScene},         {kGamePlayScene, BuildGamePlayScene},
+        {kRewardDemoScene, BuildRewardDemoScene}, {kSampleAdsScene, BuildSampleSceneForAds},
         {kKxMainMenuScene, BuildKxMainMenuScene},
     };
     return builders;
