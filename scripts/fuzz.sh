@@ -23,6 +23,7 @@ TARGETS=(
   remote_document_fuzz
   ltv_json_fuzz
   event_line_fuzz
+  ads_sandbox_profile_fuzz
 )
 
 seconds="${1:-20}"
