@@ -85,7 +85,7 @@ void GameManager::NextBtn() {
     bool leadsOn = gamemode == GameMode::Regular;
     nextBtnFuncEvent.Invoke(leadsOn);
     playFrontierAfterReload = leadsOn;
-    frontierRequestedBy = this;
+    frontierRequestedBy = serial_;
     if (GameData* data = GameData::instance) {
         const eng::CommitUnit next(GetEngine().Settings());
         data->SetLevelNumber(data->GetLevelNumber() + 1);

@@ -6,6 +6,7 @@
 #include "game/core/GameState.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace trove {
@@ -58,8 +59,10 @@ class GameManager final : public eng::Component {
     // Set by NextBtn after a regular level: the reloaded scene's level map plays its frontier card
     // at once, so Next leads on to the next level instead of stopping at the home screen.
     static inline bool playFrontierAfterReload = false;
-    // The manager that asked; the map of its own (outgoing) scene must not take the request.
-    static inline eng::Handle<GameManager> frontierRequestedBy;
+    // The serial of the manager that asked; the map of its own (outgoing) scene must not take the
+    // request. A number, not a handle: it outlives the engine whose registry a handle would name.
+    static inline uint64_t frontierRequestedBy = 0;
+    [[nodiscard]] uint64_t Serial() const { return serial_; }
     // Set once the "MainMenu" event went out; outlives scene reloads so it goes out once a process.
     static inline bool firstOpen = false;
     // True while the first level's chest and compass tutorial runs.
@@ -95,6 +98,8 @@ class GameManager final : public eng::Component {
     void OnDestroy() override;
 
   private:
+    static inline uint64_t lastSerial_ = 0;
+    uint64_t serial_ = ++lastSerial_;
     void StartFirstLevel();
 };
 

@@ -97,7 +97,9 @@ void LevelSelectionScript::Start() {
         levelCardsFill_testing();
     else
         levelCardsFill();
-    if (GameManager::playFrontierAfterReload && !GameManager::frontierRequestedBy.Resolve()) {
+    const GameManager* manager = GameManager::instance;
+    if (GameManager::playFrontierAfterReload &&
+        (!manager || manager->Serial() != GameManager::frontierRequestedBy)) {
         GameManager::playFrontierAfterReload = false;
         // Past the last card there is nothing to lead on to: the home screen stays.
         LevelCardInfo* frontier =
