@@ -16,6 +16,7 @@
 #include "engine/prefs/MemorySettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/world/Camera.h"
@@ -25,12 +26,14 @@
 #include "game/play/FoundObjectFeedback.h"
 #include "game/play/InfoImage.h"
 #include "game/play/LevelCompleteManager.h"
+#include "game/play/LevelManagerTrove.h"
 #include "game/play/SV_ObjectIcon.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/scenes/LevelHud.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -193,6 +196,62 @@ TEST_F(HudScreens, MidPlayNewAreaAndLevelComplete) {
     Seconds(1.2f);
     const eng::Image done = Shot(trove_test::ShotPath("hud_complete.png"));
     EXPECT_TRUE(Greenish(At(done, Centre("NextButton") + glm::vec2{-200, 0})));
+}
+
+// The longest names the levels hide, written in a word level's strip: each fits its cell in at
+// most two lines, in letters no smaller than 15 pixels on the 540x960 window.
+TEST_F(HudScreens, WordLevelStripWritesNamesThatFitTheirCells) {
+    if (!fonts.HasTextFont() || !fonts.HasEmojiFont()) GTEST_SKIP() << "DejaVu or Noto Color Emoji missing";
+    eng::Scene& scene = *engine->Scenes().ActiveScene();
+    scene.CreateObject("LevelManagerTrove").AddComponent<trove::LevelManagerTrove>().isWordLevel = true;
+    trove::GameManager::instance->GameStart();
+    eng::Textures& textures = engine->GetTextures();
+    std::vector<eng::GameObject*> words;
+    eng::GameObject& level = scene.CreateObject("WordLevel");
+    for (const char* name :
+         {"Screwdriver", "Graduation Cap", "Watermelon", "Tropical Fish", "Key", "Shell", "Crab"}) {
+        eng::GameObject& o = scene.CreateObject(name, &level);
+        o.AddComponent<eng::SpriteRenderer>(textures.SpriteOf(textures.Emoji("🐚", name)), 30);
+        words.push_back(&o);
+    }
+    // The fixture saved shells and a crab found, as many as this level has: both are done.
+    Ui().PopulateHiddenObjectIcons(words);
+    Seconds(3.2f);
+    engine->Ui().Layout();
+    constexpr float kMinLetters = 30.f;  // canvas pixels at 1080 wide: 15 on the window
+    for (const auto& handle : Ui().SV_IconList) {
+        trove::SV_ObjectIcon* icon = handle.Resolve();
+        ASSERT_NE(icon, nullptr);
+        eng::ui::Text& word = *icon->wordText.Resolve();
+        ASSERT_TRUE(word.GetGameObject().ActiveInHierarchy()) << icon->IconName();
+        EXPECT_FALSE(icon->childImg->Enabled()) << icon->IconName();
+        const glm::vec2 room = eng::ui::RectOf(word.GetGameObject()).Size();
+        const glm::vec2 wanted = word.PreferredSize();
+        const float scale = std::min({1.f, room.x / wanted.x, room.y / wanted.y});
+        EXPECT_GE(static_cast<float>(word.fontSize) * scale, kMinLetters) << icon->IconName();
+        EXPECT_LE(word.Lines().size(), 2u) << icon->IconName();
+        const eng::RectF cell = eng::ui::RectOf(icon->GetGameObject()).ScreenRect();
+        const eng::RectF text = eng::ui::RectOf(word.GetGameObject()).ScreenRect();
+        EXPECT_GE(text.x, cell.x) << icon->IconName();
+        EXPECT_LE(text.x + text.w, cell.x + cell.w) << icon->IconName();
+    }
+    const eng::Image shot = Shot(trove_test::ShotPath("hud_words.png"));
+    // Dark letters on the cream card where a picture would be.
+    const eng::RectF cell = eng::ui::RectOf(Ui().IconAt(0)->GetGameObject()).ScreenRect();
+    const glm::vec2 first{cell.x + cell.w * 0.5f, cell.y + cell.h * 0.5f};
+    bool ink = false;
+    for (float dx = -90.f; dx <= 90.f && !ink; dx += 2.f) {
+        const eng::Color c = At(shot, first + glm::vec2{dx, -24.f});
+        ink = c.r < 0.35f && c.g < 0.3f && c.b < 0.45f;
+    }
+    EXPECT_TRUE(ink) << "the first cell shows its name in letters";
+    for (int i = 0; i < 7; ++i) {
+        const trove::SV_ObjectIcon* icon = Ui().IconAt(i);
+        const bool done = i >= 5;
+        EXPECT_EQ(icon->tickmark->ActiveInHierarchy(), done) << icon->IconName();
+        EXPECT_EQ(icon->wordText->color, done ? icon->foundWordColor : icon->wordColor) << icon->IconName();
+    }
+    EXPECT_EQ(Ui()._container->Children().back()->Name(), "Crab");
 }
 
 }  // namespace

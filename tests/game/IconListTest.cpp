@@ -160,6 +160,62 @@ TEST(IconList, RelaxingLevelsShowIconsWithoutCounters) {
     }
 }
 
+struct WordCase {
+    trove::GameMode mode;
+    bool wordFlag;
+    bool words;
+};
+
+// A word level names its kinds in writing; a challenge started after one keeps the flag and shows
+// pictures again, and so does the next regular level on a reused cell.
+TEST(IconList, WordLevelsWriteEachKindsNameInsteadOfItsPicture) {
+    const WordCase cases[] = {{trove::GameMode::Regular, true, true},
+                              {trove::GameMode::Regular, false, false},
+                              {trove::GameMode::Ch_Hard, true, false},
+                              {trove::GameMode::Regular, true, true}};
+    hudtest::PlayingHud hud;
+    hud.PlaceLevel(false);
+    for (const WordCase& c : cases) {
+        hud.Gm().gamemode = c.mode;
+        trove::LevelManagerTrove::instance->isWordLevel = c.wordFlag;
+        hud.Ui().PopulateHiddenObjectIcons(hud.Objects({"Tropical Fish", "Crab", "Crab"}));
+        ASSERT_THAT(hud.IconNames(), ElementsAre("Tropical Fish", "Crab"));
+        for (int i = 0; i < 2; ++i) {
+            trove::SV_ObjectIcon* icon = hud.Ui().IconAt(i);
+            const std::string what = icon->IconName() + (c.words ? " as a word" : " as a picture");
+            EXPECT_EQ(icon->wordText->GetGameObject().ActiveInHierarchy(), c.words) << what;
+            EXPECT_EQ(icon->childImg->Enabled(), !c.words) << what;
+            EXPECT_EQ(icon->wordText->GetText(), icon->IconName()) << what;
+            // The picture stays behind the word: a find flies it into the cell.
+            EXPECT_TRUE(icon->childImg->sprite) << what;
+            EXPECT_TRUE(icon->textParent->ActiveInHierarchy()) << what;
+            EXPECT_EQ(eng::ui::RectOf(icon->GetGameObject()).sizeDelta.x,
+                      c.words ? icon->wordWidth : icon->pictureWidth)
+                << what;
+        }
+        EXPECT_THAT(hud.Counters(), ElementsAre("0/1", "0/2")) << "finds count as in every level";
+    }
+}
+
+TEST(IconList, AFinishedWordGreysWithItsTick) {
+    hudtest::PlayingHud hud([](eng::SettingsStore& s) {
+        s.SetInt("Level", 9);
+        s.SetInt(CollectedKey(9, "Kiwi"), 2);
+    });
+    hud.PlaceLevel(false);
+    trove::LevelManagerTrove::instance->isWordLevel = true;
+    hud.Ui().PopulateHiddenObjectIcons(hud.Objects({"Kiwi", "Drum", "Kiwi"}));
+    trove::SV_ObjectIcon* kiwi = hud.Ui().IconAt(0);
+    trove::SV_ObjectIcon* drum = hud.Ui().IconAt(1);
+    EXPECT_EQ(kiwi->wordText->color, kiwi->wordColor);
+    hud.Seconds(3.1f);
+    EXPECT_TRUE(kiwi->tickmark->ActiveInHierarchy());
+    EXPECT_EQ(kiwi->wordText->color, kiwi->foundWordColor);
+    EXPECT_NE(kiwi->foundWordColor, kiwi->wordColor);
+    EXPECT_EQ(drum->wordText->color, drum->wordColor);
+    EXPECT_THAT(hud.StripOrder(), ElementsAre("Drum", "Kiwi"));
+}
+
 TEST(IconList, MoreKindsThanIconsAreCountedWithOneLogLineAndNoCrash) {
     hudtest::PlayingHud hud;
     std::vector<std::string> names;

@@ -39,6 +39,11 @@ bool RelaxingLevel() {
     return run && run->checkForRelaxingLevel();
 }
 
+bool WordLevel() {
+    const LevelManagerTrove* run = LevelManagerTrove::instance;
+    return run && run->isWordLevel && CurrentMode() == GameMode::Regular;
+}
+
 void AddCoins(eng::Engine& engine, int amount) {
     if (GameCurrencyHandler* currency = GameCurrencyHandler::instance) {
         currency->AddToCoins(amount);

@@ -23,6 +23,9 @@ namespace trove::play {
 [[nodiscard]] bool TutorialPlayed(eng::Engine& engine);
 // The level being played is a relaxing one, as the level itself says.
 [[nodiscard]] bool RelaxingLevel();
+// A word level is being played: the word flag set, in the regular mode (a challenge started
+// after a word level keeps the flag but is no word level).
+[[nodiscard]] bool WordLevel();
 // Pays `amount` coins through the currency handler, or straight into the saved balance without one.
 void AddCoins(eng::Engine& engine, int amount);
 // Pays the coin a find owes (its flight landed) and settles that debt, as one unit of commit.

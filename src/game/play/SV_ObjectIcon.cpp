@@ -43,10 +43,10 @@ int SV_ObjectIcon::CollectedCount() const {
 
 void SV_ObjectIcon::setIconProperties(const std::string& IconName, eng::Sprite IconSpr) {
     GetGameObject().SetName(IconName);
-    if (eng::ui::Text* label = nameText.Resolve()) {
-        const ItemsNameHandler* names = ItemsNameHandler::Instance;
-        label->SetText(names ? names->GetStringFromList(IconName) : IconName);
-    }
+    const ItemsNameHandler* names = ItemsNameHandler::Instance;
+    const std::string shown = names ? names->GetStringFromList(IconName) : IconName;
+    if (eng::ui::Text* label = nameText.Resolve()) label->SetText(shown);
+    if (eng::ui::Text* word = wordText.Resolve()) word->SetText(shown);
     Show(textParent, !play::RelaxingLevel());
     if (play::CurrentMode() != GameMode::CH_Special) {
         eng::Engine& engine = GetEngine();
@@ -54,11 +54,28 @@ void SV_ObjectIcon::setIconProperties(const std::string& IconName, eng::Sprite I
         if (!engine.Settings().HasKey(key)) engine.Settings().SetInt(key, 0);
     }
     if (eng::ui::Image* image = childImg.Resolve()) image->sprite = std::move(IconSpr);
+    ShowAsWord(play::WordLevel());
     updateCollectedText();
+}
+
+void SV_ObjectIcon::ShowAsWord(bool word) {
+    eng::ui::Text* label = wordText.Resolve();
+    // Without a label to write in, the picture stays.
+    word = word && label;
+    if (eng::ui::Image* image = childImg.Resolve()) image->SetEnabled(!word);
+    if (label) label->GetGameObject().SetActive(word);
+    // The cell may not have woken yet (its list still hidden), so its rect is asked for here.
+    if (const float width = word ? wordWidth : pictureWidth; width > 0.f)
+        if (auto* rect = GetGameObject().GetComponent<eng::ui::RectTransform>()) rect->sizeDelta.x = width;
+}
+
+void SV_ObjectIcon::MarkWordFound(bool found) {
+    if (eng::ui::Text* word = wordText.Resolve()) word->color = found ? foundWordColor : wordColor;
 }
 
 void SV_ObjectIcon::updateCollectedText() {
     Show(tickmark, false);
+    MarkWordFound(false);
     if (eng::ui::Text* collected = CollectedObjectsText.Resolve())
         collected->SetText(std::to_string(CollectedCount()));
     if (eng::ui::Text* total = TotalObjectsText.Resolve()) total->SetText(std::to_string(TotalObjects));
@@ -77,6 +94,7 @@ void SV_ObjectIcon::updateSibling() {
     eng::GameObject& self = GetGameObject();
     self.SetAsLastSibling();
     Show(tickmark, true);
+    MarkWordFound(true);
     self.SetActive(true);
     Show(allParent, true);
 }

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "engine/gfx/Color.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/PointerHandler.h"
 #include "game/core/SavedKeys.h"
@@ -24,7 +25,8 @@ namespace trove {
 // One cell of the in-level icon list: the picture of a kind of hidden object, how many of them were
 // found out of how many there are in the open areas, and a tick once all are. The cell's object
 // carries the kind's name; all objects named alike share it. Pressing the cell shows the name
-// under the picture for a moment and scrolls the cell into view.
+// under the picture for a moment and scrolls the cell into view. In a word level the cell names
+// its kind in writing instead of showing its picture, and a finished word turns grey with its tick.
 class SV_ObjectIcon final : public eng::Component, public eng::ui::PointerHandler {
     TROVE_COMPONENT(SV_ObjectIcon)
 
@@ -41,6 +43,14 @@ class SV_ObjectIcon final : public eng::Component, public eng::ui::PointerHandle
     // The counters' group.
     eng::Handle<eng::GameObject> textParent;
     eng::Handle<eng::GameObject> allParent;
+    // The kind's name written in the cell in word levels; it sits on the picture, so the bump of
+    // a landing find moves it too.
+    eng::Handle<eng::ui::Text> wordText;
+    eng::Color wordColor = eng::Color::Black();
+    eng::Color foundWordColor = eng::Color::Black();
+    // Cell widths with a picture and with a word (0: as built); a written name needs more room.
+    float pictureWidth = 0.f;
+    float wordWidth = 0.f;
 
     // Seconds after a counter refresh before a finished kind moves to the end of the list, and how
     // long a press keeps the name up after the finger lifts.
@@ -58,6 +68,9 @@ class SV_ObjectIcon final : public eng::Component, public eng::ui::PointerHandle
     void objTapped();
     void setBgTextAndPanel();
     void setBackFalse();
+    // A written name (word levels) or the picture; the picture keeps its sprite either way, since
+    // a find flies it into the cell.
+    void ShowAsWord(bool word);
 
     // The saved "Collected" count of this kind in the current level (0 when missing).
     [[nodiscard]] int CollectedCount() const;
@@ -72,6 +85,7 @@ class SV_ObjectIcon final : public eng::Component, public eng::ui::PointerHandle
     void OnDisable() override;
 
   private:
+    void MarkWordFound(bool found);
     eng::Routine siblingAfter(float seconds);
     eng::Routine nameAfter(float seconds);
     eng::RoutineHandle sibling_;

@@ -60,6 +60,8 @@ constexpr float kStripBottom = 16.f;
 constexpr float kStripCollapsed = -(kStripSize.y - 10.f);
 constexpr float kStripSlideSeconds = 0.3f;
 constexpr glm::vec2 kCellSize{188.f, 210.f};
+// A word level's cell: wide enough for "Watermelon" in letters a player reads at arm's length.
+constexpr float kWordCellWidth = 244.f;
 constexpr float kCellSpacing = 14.f;
 
 // Pools of the find's feedback.
@@ -192,9 +194,19 @@ Prefab IconCell() {
                                         .border = 3,
                                         .borderColor = Color::Hex(0xd9c08a),
                                         .shadow = 8};
-        uikit::Panel(scene, "Background", &all, {kCentre, {0, 0}, kCellSize}, cellStyle, true);
+        auto& background =
+            uikit::Panel(scene, "Background", &all, {kCentre, {0, 0}, kCellSize}, cellStyle, true);
+        // The cell is wider in word levels; its card follows.
+        eng::ui::RectOf(background.GetGameObject()).SetStretch();
         auto& picture = uikit::Picture(scene, "Icon", &all, {kCentre, {0, 24}, {124, 124}}, {});
         picture.preserveAspect = true;
+        // Up to two lines between the cell's top and its counter, clear of the tick's corner.
+        auto& word = uikit::Label(scene, "Word", &picture.GetGameObject(),
+                                  {kCentre, {0, 0}, {kWordCellWidth - 24.f, 128}}, "",
+                                  {.size = 40, .color = hud::kInk, .weight = eng::FontWeight::Bold});
+        word.shrinkToFit = true;
+        word.lineSpacing = 1.1f;
+        word.GetGameObject().SetActive(false);
 
         const eng::PanelStyle pill{.radius = 24, .fill = hud::kNight, .fillBottom = hud::kNightDeep};
         eng::GameObject& counter =
@@ -213,7 +225,7 @@ Prefab IconCell() {
         total.shrinkToFit = true;
 
         eng::GameObject& tick =
-            uikit::Emoji(scene, "Tick", &all, {kCentre, {60, 70}, {62, 62}}, "✅").GetGameObject();
+            uikit::Emoji(scene, "Tick", &all, {{1.f, 1.f}, {-32, -32}, {58, 58}}, "✅").GetGameObject();
         tick.SetActive(false);
 
         const eng::PanelStyle tag{
@@ -234,6 +246,11 @@ Prefab IconCell() {
         icon.textBG = &nameBg;
         icon.textParent = &counter;
         icon.allParent = &all;
+        icon.wordText = &word;
+        icon.wordColor = hud::kInk;
+        icon.foundWordColor = hud::kInkSoft;
+        icon.pictureWidth = kCellSize.x;
+        icon.wordWidth = kWordCellWidth;
     };
 }
 
