@@ -81,6 +81,42 @@ std::vector<Theme> RegularThemes() {
     return themes;
 }
 
+// Special levels show no list, so each hides one set a player can name without one; the info
+// panel says what it is and how many (the description, written from the count here). Each set is
+// one the place's decor does not belong to, beyond the set's own kinds, which decor never shows.
+struct HiddenSet {
+    const char* description;  // "{count}" stands for the number of objects
+    std::vector<const char*> kinds;
+};
+
+std::vector<HiddenSet> SpecialSets() {
+    return {
+        {"Find {count} balls on the beach before the sun goes down.",
+         {"Volleyball", "Soccer Ball", "Basketball", "Baseball", "Tennis Ball"}},
+        {"Pick {count} flowers on the island before the volcano wakes up.",
+         {"Blossom", "Hibiscus", "Sunflower", "Tulip", "Rose", "Daisy"}},
+        {"Find {count} vegetables in the pantry before the cat comes back.",
+         {"Carrot", "Corn", "Eggplant", "Mushroom", "Potato", "Broccoli", "Onion", "Garlic", "Cucumber"}},
+        {"The baker needs fruit: find {count} pieces of fruit before the shop opens.",
+         {"Strawberry", "Cherries", "Lemon", "Peach", "Kiwi", "Grapes", "Orange", "Banana", "Pear"}},
+        {"Find {count} bugs in the park before the gates close.",
+         {"Ladybug", "Bee", "Butterfly", "Cricket", "Ant", "Beetle", "Caterpillar"}},
+        {"Put away {count} things to wear before the guests arrive.",
+         {"T-Shirt", "Jeans", "Dress", "Sock", "Sneaker", "Cap", "Scarf", "Glove", "Boot", "Sun Hat"}},
+    };
+}
+
+void HideSet(Theme& theme, const HiddenSet& set) {
+    int count = 0;
+    for (int c : theme.counts) count += c;
+    std::string text = set.description;
+    const std::string mark = "{count}";
+    text.replace(text.find(mark), mark.size(), std::to_string(count));
+    theme.description = std::move(text);
+    theme.hides = set.kinds;
+    theme.kinds = static_cast<int>(set.kinds.size());
+}
+
 // Challenge levels play area 0 only, so they have one area. Hard levels are crowded scenes with
 // many kinds to tell apart; special levels are timed, smaller and burst what is found, growing a
 // little with each level.
@@ -100,14 +136,16 @@ std::vector<Theme> ChallengeThemes() {
         {"park", "Fountain Secrets", "Lost things lie all around the busy park.", 34, 18},
         {"room", "Clutter Chaos", "A messy home where everything is somewhere.", 34, 18},
     };
-    const Challenge special[] = {
-        {"beach", "Sunny Sprint", "Pop the beach treasures before the sun goes down.", 15, 8},
-        {"island", "Volcano Dash", "Grab everything before the volcano wakes up.", 16, 8},
-        {"mice", "Pantry Panic", "Find the snacks before the cat comes back.", 18, 9},
-        {"sweets", "Sugar Rush", "The shop opens soon: find the sweets in time.", 18, 9},
-        {"park", "Park Run", "Race round the park before the gates close.", 20, 10},
-        {"room", "Tidy-Up Race", "Everything back in its place before the guests arrive.", 22, 10},
+    struct Special {
+        const char* kind;
+        const char* level;
+        int count;
     };
+    const Special special[] = {
+        {"beach", "Sunny Sprint", 15}, {"island", "Volcano Dash", 16}, {"mice", "Pantry Panic", 18},
+        {"sweets", "Sugar Rush", 18},  {"park", "Park Run", 20},       {"room", "Tidy-Up Race", 22},
+    };
+    const std::vector<HiddenSet> sets = SpecialSets();
     std::vector<Theme> themes;
     for (int i = 0; i < 6; ++i) {
         Theme h;
@@ -127,11 +165,10 @@ std::vector<Theme> ChallengeThemes() {
         sp.kind = special[i].kind;
         sp.seed = 4000 + static_cast<uint64_t>(i);
         sp.counts = {special[i].count};
-        sp.kinds = special[i].kinds;
         sp.gameMode = "CH_Special";
         sp.popable = true;
         sp.mood = i % 2 == 0 ? Mood::Sunset : Mood::Day;
-        sp.description = special[i].description;
+        HideSet(sp, sets[static_cast<size_t>(i)]);
         themes.push_back(sp);
     }
     return themes;

@@ -32,6 +32,7 @@
 #include "engine/prefs/MemorySettingsStore.h"
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -374,6 +375,34 @@ TEST_F(ChallengeTest, SpecialLevelLoadsAfterFiveSecondsAndCountsDownOnlyAfterSta
     EXPECT_EQ(Timer().timerFillImage, Ui().Ch_TimerFillbarMain);
     EXPECT_FALSE(InfoPanelShown());
     LevelManagerTrove::adsLayer = {};
+}
+
+// The panel tells how long the countdown its start button sets off will run: the special level's
+// own limit, and no limit for a hard level shown after it.
+TEST_F(ChallengeTest, TheInfoPanelTellsTheTimeItsStartButtonCountsDown) {
+    store.SetInt("Ch_Sp_MaxPlayed", 2);
+    Launch();
+    ASSERT_GE(Special()->totalTime.size(), 2u);
+    ASSERT_NE(Special()->totalTime[0], Special()->totalTime[1]);
+    TapLevel(*Special(), GameMode::CH_Special, 1);
+    Seconds(5.f);
+    UntilLevel(2.f);
+    Seconds(2.1f);
+    ASSERT_TRUE(InfoPanelShown());
+    const eng::ui::Text& line = *Ui().Ch_SpInfoPanel.Resolve()->timeText.Resolve();
+    const float limit = Special()->totalTime[1];
+    EXPECT_EQ(line.GetText(), "You have " + std::to_string(std::lround(limit)) + " seconds.");
+    EXPECT_TRUE(line.GetGameObject().ActiveInHierarchy());
+    PressStart();
+    EXPECT_FLOAT_EQ(Timer().timerRemaining, limit);
+
+    Ui().BackToHome();
+    Frames(2);
+    TapLevel(*Hard(), GameMode::Ch_Hard, 0);
+    UntilLevel(3.f);
+    Seconds(1.2f);
+    ASSERT_TRUE(InfoPanelShown());
+    EXPECT_EQ(line.GetText(), "No time limit");
 }
 
 TEST_F(ChallengeTest, TimeOutOffersTimeAndAPaidVideoResumesWithTheGrant) {

@@ -5,6 +5,7 @@
 #include "core/LevelCheck.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -111,6 +112,27 @@ TEST(LevelContent, EverySeriesShipsEnoughLevelsOfItsMode) {
             ++count;
         }
         EXPECT_GE(count, s.atLeast) << s.prefix;
+    }
+}
+
+// Special levels show no list: the info panel's description (from the challenge list) is the one
+// the level file carries, and it gives the number of objects there are to find.
+TEST(LevelContent, EverySpecialLevelsPanelSaysWhatItHidesAndHowMany) {
+    const nlohmann::json config =
+        nlohmann::json::parse(Read(fs::path(TROVE_ASSETS) / "config" / "challenges.json"));
+    const nlohmann::json& levels = config.at("special").at("levels");
+    ASSERT_FALSE(levels.empty());
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const std::string stem = "Timed_" + std::to_string(i + 1);
+        const LevelParseResult r = ParseLevelText(Read(kLevels / (stem + ".json")));
+        ASSERT_TRUE(r.ok()) << stem << ": " << r.error();
+        const LevelAsset& level = r.value();
+        const std::string description = levels[i].at("description").get<std::string>();
+        EXPECT_EQ(description, level.LevelInfo.LevelDescription) << stem;
+        const std::string total = std::to_string(level.AreaHolder.areaProps.AreaObjNum.back());
+        EXPECT_NE((" " + description + " ").find(" " + total + " "), std::string::npos)
+            << stem << ": \"" << description << "\" does not say there are " << total;
+        EXPECT_EQ(levels[i].at("title").get<std::string>(), level.LevelInfo.LevelName) << stem;
     }
 }
 

@@ -249,6 +249,15 @@ inline const std::vector<Kind>& Kinds() {
         {"Log", "🪵", H::Brown, ""},
         {"Cactus", "🌵", H::Green, "Cacti"},
         {"Potted Plant", "🪴", H::Green, ""},
+        // Kinds of the themed sets alone.
+        {"Potato", "🥔", H::Brown, "Potatoes"},
+        {"Broccoli", "🥦", H::Green, "Broccoli"},
+        {"Cucumber", "🥒", H::Green, ""},
+        {"Onion", "🧅", H::Orange, ""},
+        {"Garlic", "🧄", H::White, "Garlic Bulbs"},
+        {"Ant", "🐜", H::Brown, ""},
+        {"Beetle", "🪲", H::Brown, ""},
+        {"Caterpillar", "🐛", H::Green, ""},
     };
     return kinds;
 }

@@ -96,6 +96,8 @@ struct Theme {
     bool popable = false;
     int treasureBoxes = 0;  // tappable extras, placed after everything else from a stream of
     int apples = 0;         // their own, so adding them moves nothing that was there
+    // A themed set of kinds that the level hides instead of its place's own.
+    std::vector<const char*> hides;
 };
 
 struct Region {
@@ -152,6 +154,7 @@ class Scene {
     // Picks the level's hidden kinds from `pool` before any decor exists, so decor never shows a
     // glyph the player is asked to find.
     void ChooseKinds(std::vector<const char*> pool) {
+        if (!theme.hides.empty()) pool = theme.hides;
         std::vector<const Kind*> kinds;
         for (const char* name : pool) kinds.push_back(&KindNamed(name));
         rng.Shuffle(kinds);

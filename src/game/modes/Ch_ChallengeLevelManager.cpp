@@ -168,8 +168,10 @@ void Ch_ChallengeLevelManager::ShowInfoPanel() {
         return;
     }
     if (UIManagerTrove* ui = UIManagerTrove::instance)
-        if (SpecialLevelInfoPanel* panel = ui->Ch_SpInfoPanel.Resolve())
+        if (SpecialLevelInfoPanel* panel = ui->Ch_SpInfoPanel.Resolve()) {
+            panel->ShowTimeLimit(Countdown());
             panel->GetGameObject().SetActive(true);
+        }
 }
 
 void Ch_ChallengeLevelManager::OnTimeCompleted() {

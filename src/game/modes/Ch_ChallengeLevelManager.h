@@ -71,6 +71,8 @@ class Ch_ChallengeLevelManager : public LevelManager {
     [[nodiscard]] const std::string& MaxPlayedKey() const { return maxPlayedKey_; }
     // The countdown of level `level`: its authored limit, else the last one authored (logged).
     [[nodiscard]] float TimeLimit(int level) const;
+    // The countdown the start button sets off for the level being played, if this mode has one.
+    [[nodiscard]] virtual std::optional<float> Countdown() const { return std::nullopt; }
 
   protected:
     Ch_ChallengeLevelManager(GameMode mode, std::string maxPlayedKey, std::string eventStem,

@@ -25,6 +25,8 @@ class Ch_SpecialLevelManager final : public Ch_ChallengeLevelManager {
     eng::Routine waitToLoadLevel(int LvlNum);
     // Starts the countdown of the level being played.
     void StartLevelBtnClciked() override;
+    // What StartLevelBtnClciked counts down: the level's own limit.
+    [[nodiscard]] std::optional<float> Countdown() const override { return TimeLimit(CurrentLevelNum); }
     void CheckLock_SP() { ApplyLock(); }
     void CheckLock_SP_Testing() { ApplyLockTesting(); }
     // Gives up: back to the special list, an interstitial without the ad pause, the "_F" event.

@@ -72,6 +72,7 @@ ChallengeConfig LoadChallengeConfig(eng::Engine& engine) {
                                   {"level", &x.level},
                                   {"time", &x.time},
                                   {"noTimer", &x.noTimer},
+                                  {"timeLimit", &x.timeLimit},
                                   {"start", &x.start},
                                   {"timeUpTitle", &x.timeUpTitle},
                                   {"timeUpText", &x.timeUpText},

@@ -31,6 +31,7 @@ struct ChallengeConfig {
         std::string level = "Level";
         std::string time = "Time";
         std::string noTimer = "No time limit";
+        std::string timeLimit = "You have {seconds} seconds.";
         std::string start = "Start";
         std::string timeUpTitle = "Time's Up!";
         std::string timeUpText = "The clock ran out. Keep looking with {seconds} more seconds?";

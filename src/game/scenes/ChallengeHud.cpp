@@ -51,14 +51,6 @@ constexpr float kListTop = 300.f, kListBottom = 0.f;
 constexpr Color kLocked = Color::Hex(0x8c86a0);
 constexpr Color kUnlocked = Color::White();
 
-std::string WithSeconds(std::string text, float seconds) {
-    const std::string mark = "{seconds}";
-    const std::string value = std::to_string(static_cast<int>(std::lround(seconds)));
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-        text.replace(at, mark.size(), value);
-    return text;
-}
-
 std::string Clock(float seconds) {
     const int s = static_cast<int>(std::lround(seconds));
     const std::string ss = std::to_string(s % 60);
@@ -223,7 +215,24 @@ void InfoPanel(hud::Build& b, eng::GameObject& canvas, const ChallengeConfig& co
     auto& picture = uikit::Picture(b.scene, "Picture", &card, {kCentre, {0, 210}, {360, 360}}, {});
     picture.preserveAspect = true;
     info.popupImage = &picture;
-    info.discription = &hud::BodyText(b, card, "Description", {kCentre, {0, -120}, {760, 220}}, "");
+    info.discription = &hud::BodyText(b, card, "Description", {kCentre, {0, -90}, {760, 190}}, "");
+    // How long the countdown runs, on a pill of its own so that it reads at a glance.
+    const eng::PanelStyle pill{.radius = 40,
+                               .fill = hud::kNight,
+                               .fillBottom = hud::kNightDeep,
+                               .border = 3,
+                               .borderColor = hud::kGoldLine,
+                               .highlight = 0.3f};
+    eng::GameObject& time =
+        uikit::Panel(b.scene, "TimeLimit", &card, {kCentre, {0, -255}, {640, 96}}, pill, false)
+            .GetGameObject();
+    auto& timeText = uikit::Label(b.scene, "TimeText", &time, {kCentre, {0, 0}, {600, 80}}, "",
+                                  {.size = 48, .color = Color::White(), .weight = eng::FontWeight::Bold});
+    timeText.shrinkToFit = true;
+    timeText.wrap = false;
+    info.timeText = &timeText;
+    info.timeLimitText = config.texts.timeLimit;
+    info.noTimeText = config.texts.noTimer;
     auto& start = GreenButton(b, card, "StartButton", -420, config.texts.start);
     b.ui.Ch_SpInfoPanel = &info;
     b.ui.infoPanelStartButton = &start;
