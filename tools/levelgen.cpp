@@ -174,6 +174,20 @@ std::vector<Theme> ChallengeThemes() {
     return themes;
 }
 
+// Word levels name what to find in writing, so a name must point at its picture and at nothing
+// else the scene shows: no family word that decor or another kind also fits ("Bird" beside the
+// ducks, "Candy" beside the lollipops, "Apple" beside a green one), nothing that reads like the
+// interface's own coins, gems, timer, compass, chest, trophy or padlock, and no picture that few
+// players would call by its name (the little oil lamp, the amphora).
+std::vector<const char*> NotForWords() {
+    return {"Bird",           "Fish",       "Fallen Leaf", "Maple Leaf", "Candy",  "Cake",        "Ice Cream",
+            "Star",           "Clock",      "Alarm Clock", "Hourglass",  "Coin",   "Money Bag",   "Compass",
+            "Gift",           "Lock",       "Jar",         "Tea",        "Bread",  "Green Apple", "Melon",
+            "Mouse",          "Kitten",     "Puppy",       "Bunny",      "Chick",  "Cutlery",     "Oil Lamp",
+            "Graduation Cap", "Set Square", "Amphora",     "Gem",        "Trophy", "Purse",       "Watch",
+            "Ticket"};
+}
+
 // The word levels (the word manager's lists, word level numbers 9 up): shorter three-area scenes
 // in each setting; every third one is a relaxing level that opens its areas by itself.
 std::vector<Theme> WordThemes() {
@@ -202,6 +216,7 @@ std::vector<Theme> WordThemes() {
         w.relaxing = i % 3 == 2;
         w.mood = i % 2 == 1 ? Mood::Sunset : Mood::Day;
         w.description = words[i].description;
+        w.avoid = NotForWords();
         themes.push_back(w);
     }
     return themes;

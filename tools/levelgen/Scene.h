@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace levelgen {
@@ -98,6 +99,8 @@ struct Theme {
     int apples = 0;         // their own, so adding them moves nothing that was there
     // A themed set of kinds that the level hides instead of its place's own.
     std::vector<const char*> hides;
+    // Kinds the level never hides.
+    std::vector<const char*> avoid;
 };
 
 struct Region {
@@ -155,6 +158,10 @@ class Scene {
     // glyph the player is asked to find.
     void ChooseKinds(std::vector<const char*> pool) {
         if (!theme.hides.empty()) pool = theme.hides;
+        std::erase_if(pool, [&](const char* name) {
+            return std::any_of(theme.avoid.begin(), theme.avoid.end(),
+                               [&](const char* a) { return std::string_view(a) == name; });
+        });
         std::vector<const Kind*> kinds;
         for (const char* name : pool) kinds.push_back(&KindNamed(name));
         rng.Shuffle(kinds);
