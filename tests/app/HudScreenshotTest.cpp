@@ -199,7 +199,7 @@ TEST_F(HudScreens, MidPlayNewAreaAndLevelComplete) {
 }
 
 // The longest names the levels hide, written in a word level's strip: each fits its cell in at
-// most two lines, in letters no smaller than 15 pixels on the 540x960 window.
+// most two lines, in letters no smaller than 16 pixels on the 540x960 window.
 TEST_F(HudScreens, WordLevelStripWritesNamesThatFitTheirCells) {
     if (!fonts.HasTextFont() || !fonts.HasEmojiFont()) GTEST_SKIP() << "DejaVu or Noto Color Emoji missing";
     eng::Scene& scene = *engine->Scenes().ActiveScene();
@@ -218,7 +218,7 @@ TEST_F(HudScreens, WordLevelStripWritesNamesThatFitTheirCells) {
     Ui().PopulateHiddenObjectIcons(words);
     Seconds(3.2f);
     engine->Ui().Layout();
-    constexpr float kMinLetters = 30.f;  // canvas pixels at 1080 wide: 15 on the window
+    constexpr float kMinLetters = 32.f;  // canvas pixels at 1080 wide: 16 on the window
     for (const auto& handle : Ui().SV_IconList) {
         trove::SV_ObjectIcon* icon = handle.Resolve();
         ASSERT_NE(icon, nullptr);

@@ -61,7 +61,7 @@ constexpr float kStripCollapsed = -(kStripSize.y - 10.f);
 constexpr float kStripSlideSeconds = 0.3f;
 constexpr glm::vec2 kCellSize{188.f, 210.f};
 // A word level's cell: wide enough for "Watermelon" in letters a player reads at arm's length.
-constexpr float kWordCellWidth = 244.f;
+constexpr float kWordCellWidth = 252.f;
 constexpr float kCellSpacing = 14.f;
 
 // Pools of the find's feedback.
@@ -202,7 +202,7 @@ Prefab IconCell() {
         picture.preserveAspect = true;
         // Up to two lines between the cell's top and its counter, clear of the tick's corner.
         auto& word = uikit::Label(scene, "Word", &picture.GetGameObject(),
-                                  {kCentre, {0, 0}, {kWordCellWidth - 24.f, 128}}, "",
+                                  {kCentre, {0, 0}, {kWordCellWidth - 16.f, 128}}, "",
                                   {.size = 40, .color = hud::kInk, .weight = eng::FontWeight::Bold});
         word.shrinkToFit = true;
         word.lineSpacing = 1.1f;
