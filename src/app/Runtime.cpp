@@ -2,6 +2,7 @@
 
 #include "app/AdsOverlay.h"
 #include "app/AdsSandboxes.h"
+#include "app/ConsentStandIns.h"
 #include "app/GameWiring.h"
 #include "app/RemoteConfigWiring.h"
 #include "backend/headless/HeadlessRenderer.h"
@@ -148,6 +149,7 @@ bool Runtime::Launch(std::string& error) {
         updateOutcome_ = svc::UpdateOutcome::None;
         restartRequested_ = true;
     });
+    consent_ = std::make_unique<ConsentStandIns>(*engine_, options_.dataDir, consentOutcome_, trackingOutcome_);
     StartAnalytics();
     overlay_ = std::make_unique<AdsOverlay>(*ads_, *platform_);
     overlay_->SetAdsPlayer(adsPlayer_);
@@ -178,6 +180,7 @@ void Runtime::FlushAnalytics() {
 
 void Runtime::Stop() {
     stores_.reset();
+    consent_.reset();
     if (engine_) {
         engine_->Shutdown();
         engine_.reset();
@@ -273,6 +276,23 @@ nlohmann::json Runtime::State() {
 bool Runtime::SetUpdateOutcome(svc::UpdateOutcome outcome) {
     updateOutcome_ = outcome;
     if (stores_) stores_->Update().SetOutcome(outcome);
+    return true;
+}
+
+bool Runtime::SetConsentOutcome(svc::ConsentOutcome outcome) {
+    consentOutcome_ = outcome;
+    if (consent_) consent_->Consent().SetOutcome(outcome);
+    return true;
+}
+
+bool Runtime::ForgetConsent() {
+    if (consent_) consent_->Consent().Forget();
+    return true;
+}
+
+bool Runtime::SetTrackingOutcome(svc::TrackingOutcome outcome) {
+    trackingOutcome_ = outcome;
+    if (consent_) consent_->Tracking().SetOutcome(outcome);
     return true;
 }
 

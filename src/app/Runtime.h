@@ -31,6 +31,7 @@ namespace app {
 
 class AdsSandboxes;
 class AdsOverlay;
+class ConsentStandIns;
 
 struct RuntimeOptions {
     std::string dataDir;
@@ -62,6 +63,9 @@ class Runtime final : public ScenarioHost {
     nlohmann::json State() override;
     bool QuitRequested() override;
     bool SetUpdateOutcome(svc::UpdateOutcome outcome) override;
+    bool SetConsentOutcome(svc::ConsentOutcome outcome) override;
+    bool ForgetConsent() override;
+    bool SetTrackingOutcome(svc::TrackingOutcome outcome) override;
     eng::ScriptablePlatform* Scriptable() override { return scriptable_; }
     // True once, after an installed update asked for the app to restart. Headless runs restart at
     // the next step by themselves; the window app ends.
@@ -107,6 +111,9 @@ class Runtime final : public ScenarioHost {
     std::unique_ptr<svc::HttpRemoteConfig> remoteConfig_;
     std::unique_ptr<StoreStandIns> stores_;
     std::optional<svc::UpdateOutcome> updateOutcome_;
+    std::unique_ptr<ConsentStandIns> consent_;
+    std::optional<svc::ConsentOutcome> consentOutcome_;
+    std::optional<svc::TrackingOutcome> trackingOutcome_;
     bool restartRequested_ = false;
     std::unique_ptr<backend::HeadlessRenderer> renderer_;
     // The analytics services' stand-ins: one per launch, like the SDKs of a process; the events

@@ -16,6 +16,8 @@ class ScriptablePlatform;
 namespace svc {
 class EventLog;
 enum class UpdateOutcome;
+enum class ConsentOutcome;
+enum class TrackingOutcome;
 }  // namespace svc
 
 namespace app {
@@ -41,6 +43,13 @@ class ScenarioHost {
     // What the store's update sandbox answers from the next check on (this launch and later
     // ones). False when the host has no sandbox.
     virtual bool SetUpdateOutcome(svc::UpdateOutcome) { return false; }
+    // What the consent sandbox answers from the next request on (this launch and later ones);
+    // false when the host has none.
+    virtual bool SetConsentOutcome(svc::ConsentOutcome) { return false; }
+    // The consent sandbox forgets the player's answer, so its form asks again.
+    virtual bool ForgetConsent() { return false; }
+    // What the tracking sandbox answers from the next request on.
+    virtual bool SetTrackingOutcome(svc::TrackingOutcome) { return false; }
     // The scriptable platform, when the host runs on one.
     [[nodiscard]] virtual eng::ScriptablePlatform* Scriptable() { return nullptr; }
     // The analytics events the services received in this run; null where none are kept.

@@ -3,6 +3,7 @@
 #include "app/ScenarioHost.h"
 #include "engine/platform/ScriptablePlatform.h"
 #include "services/AppUpdateSandbox.h"
+#include "services/ConsentSandbox.h"
 
 #include <string>
 
@@ -35,6 +36,30 @@ void RegisterServiceCommands(ScenarioDriver& driver) {
               if (!outcome) return c.UsageError();
               if (!driver.Host().SetUpdateOutcome(*outcome))
                   return CommandFailed("this run has no update sandbox");
+              return CommandOk();
+          });
+    t.Add("consent", "consent required|not-required|update-error|form-error|forget",
+          "what the consent sandbox answers from the next request on, or forget the player's answer "
+          "(relaunch to ask again)",
+          [&driver](const CommandLine& c) {
+              if (c.Count() != 1) return c.UsageError();
+              if (c.words[1] == "forget") {
+                  if (!driver.Host().ForgetConsent()) return CommandFailed("this run has no consent sandbox");
+                  return CommandOk();
+              }
+              const auto outcome = svc::ConsentOutcomeNamed(c.words[1]);
+              if (!outcome) return c.UsageError();
+              if (!driver.Host().SetConsentOutcome(*outcome))
+                  return CommandFailed("this run has no consent sandbox");
+              return CommandOk();
+          });
+    t.Add("tracking", "tracking none|ask|authorized|denied|restricted|not-determined",
+          "what the tracking-prompt sandbox answers from the next request on (none: status 100)",
+          [&driver](const CommandLine& c) {
+              const auto outcome = c.Count() == 1 ? svc::TrackingOutcomeNamed(c.words[1]) : std::nullopt;
+              if (!outcome) return c.UsageError();
+              if (!driver.Host().SetTrackingOutcome(*outcome))
+                  return CommandFailed("this run has no tracking sandbox");
               return CommandOk();
           });
     t.Add("expect-notification", "expect-notification scheduled|shown [TEXT] [at ISO-8601]",

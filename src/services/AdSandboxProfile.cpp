@@ -181,6 +181,8 @@ SandboxProfile ParseSandboxProfile(std::string_view text, std::vector<std::strin
             ReadNetwork(value, profile.admob, warnings, "admob");
         else if (key == "max")
             ReadNetwork(value, profile.max, warnings, "max");
+        else if (key == "consent" || key == "tracking")
+            continue;  // the consent service's part of the profile (ParseConsentProfile)
         else
             Warn(warnings, "profile." + key + ": unknown network, ignored");
     }

@@ -13,12 +13,19 @@ namespace trove {
     return std::pow(2.0, std::min(6, std::max(0, attempt)));
 }
 
-// The networks the app installed; null when it installed none (nothing is then loaded or shown).
+// Set for the rest of a launch when the player's consent does not allow ad requests: the ads layer
+// then reaches no network, as if none were installed.
+struct AdRequests {
+    static inline bool refusedByConsent = false;
+};
+
+// The networks the app installed; null when it installed none or consent refuses ad requests
+// (nothing is then loaded or shown).
 [[nodiscard]] inline svc::AdmobNetwork* AdmobAds() {
-    return svc::CurrentAdNetworks().admob;
+    return AdRequests::refusedByConsent ? nullptr : svc::CurrentAdNetworks().admob;
 }
 [[nodiscard]] inline svc::MaxNetwork* MaxAds() {
-    return svc::CurrentAdNetworks().max;
+    return AdRequests::refusedByConsent ? nullptr : svc::CurrentAdNetworks().max;
 }
 
 }  // namespace trove

@@ -2,13 +2,17 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/platform/Platform.h"
+#include "services/Consent.h"
 #include "engine/prefs/SettingsStore.h"
+#include "game/ads/AdsShared.h"
 #include "game/ads/KarvexLog.h"
 #include "game/ads/KarvexServices.h"
+#include "game/ads/Karvex_AppsFlyer.h"
 #include "game/ads/PlaceholderReader.h"
 
 #include <fmt/format.h>
@@ -20,7 +24,6 @@ namespace trove {
 namespace {
 
 constexpr const char* kRemoveAdsKey = "RemoveAds";
-constexpr const char* kSessionKey = "SDKsessionNumber";
 constexpr const char* kLtvKey = "userLevelLTV";
 constexpr float kOpenAdPauseSeconds = 15.f;
 
@@ -40,6 +43,8 @@ void Karvex::Awake() {
     }
     instance = this;
     FirebaseManager::canCallStartUpScene = true;
+    // A new launch asks for consent afresh.
+    AdRequests::refusedByConsent = false;
     GetEngine().Scenes().DontDestroyOnLoad(GetGameObject());
     lastAdShownTime = NowUtc();
     if (EnableByteBrew)
@@ -70,6 +75,7 @@ void Karvex::Start() {
     // the remote document is applied.
     PlaceholderReader::Instance().getfromFile(GetEngine().GetResources(), settings);
     log("Start Method Called.");
+    StartCoroutine(BackgroundMainMenuLoad());
     SDKStartTime_ = NowUtc();
     eng::SettingsStore& prefs = GetEngine().Settings();
     userLevelLTV_ = previousOnedayAdRevenueCache_ = prefs.GetFloat(kLtvKey, 0.f);
@@ -96,10 +102,62 @@ void Karvex::Start() {
 
     _areAdsRemoved = prefs.GetInt(kRemoveAdsKey, 0) == 1;
     CountSession();
-    // No consent service runs here: the start-up goes on as it does when the consent service
-    // fails, by asking for the analytics start.
-    log("Consent service unavailable; starting analytics.");
+    StartConsentFlow();
+}
+
+// --- Consent -----------------------------------------------------------------------------------
+
+void Karvex::StartConsentFlow() {
+    svc::ConsentInformation* consent = svc::CurrentConsent();
+    if (!consent) {
+        OnConsentInfoUpdated(svc::FormError{0, "no consent service"});
+        return;
+    }
+    const eng::Handle<Karvex> self(this);
+    consent->Update({.tagForUnderAgeOfConsent = isChildDirected},
+                    [self](const std::optional<svc::FormError>& error) {
+                        if (Karvex* kx = self.Resolve()) kx->OnConsentInfoUpdated(error);
+                    });
+}
+
+void Karvex::OnConsentInfoUpdated(const std::optional<svc::FormError>& error) {
+    svc::ConsentInformation* consent = svc::CurrentConsent();
+    if (error || !consent) {
+        log("Error in OnConsentInfoUpdated " + (error ? error->message : std::string("no consent service")));
+        consentSettled_ = true;
+        StartFirebaseInitializations();
+        return;
+    }
+    log("Consent information updated.");
+    const eng::Handle<Karvex> self(this);
+    consent->LoadAndShowConsentFormIfRequired([self](const std::optional<svc::FormError>& formError) {
+        if (Karvex* kx = self.Resolve()) kx->OnConsentFormDismissed(formError);
+    });
+}
+
+void Karvex::OnConsentFormDismissed(const std::optional<svc::FormError>& error) {
+    consentSettled_ = true;
+    if (error) {
+        KarvexLog::error("Consent form error: " + error->message);
+        StartFirebaseInitializations();
+        return;
+    }
+    const svc::ConsentInformation* consent = svc::CurrentConsent();
+    if (consent && consent->CanRequestAds()) {
+        log("Consent allows ad requests.");
+        StartFirebaseInitializations();
+        return;
+    }
+    // The player said no to ads, not to the game: analytics and the remote configuration still
+    // start (they request no ad), the start-up goes on to the home screen, and no ad network is
+    // reached for the rest of the launch.
+    AdRequests::refusedByConsent = true;
+    log("Consent does not allow ad requests; starting analytics without ads.");
     StartFirebaseInitializations();
+}
+
+bool Karvex::AdRequestsAllowed() const {
+    return !AdRequests::refusedByConsent;
 }
 
 void Karvex::ATTStatusRecieved(int status) {
@@ -133,9 +191,30 @@ eng::Routine Karvex::FirebaseBackup() {
     StartOpenAdLogic("Call from Timer Logic");
 }
 
+eng::Routine Karvex::BackgroundMainMenuLoad() {
+    co_await eng::NextFrame();
+    if (SceneSwitchasyncOperation) co_return;
+    // Only a start on the first scene hands over to the main scene; a facade that comes up in
+    // another scene (the ads sample) leaves the scenes alone.
+    eng::SceneManager& scenes = GetEngine().Scenes();
+    if (currentActiveSceneName != SplashSceneName || MainMenuSceneName.empty() ||
+        !scenes.IsRegistered(MainMenuSceneName)) {
+        log("No MainMenu is loaded in the background here.");
+        co_return;
+    }
+    SceneSwitchasyncOperation = scenes.LoadSceneAsync(MainMenuSceneName);
+    SceneSwitchasyncOperation->allowSceneActivation = mainMenuReleased_;
+    log("Call sent to load MainMenu");
+}
+
 void Karvex::setMainmenuScene() {
-    // The splash's own loading brings the main scene up; no held load of it is kept here.
-    log("SceneSwitchasyncOperation is Null ");
+    mainMenuReleased_ = true;
+    if (SceneSwitchasyncOperation) {
+        SceneSwitchasyncOperation->allowSceneActivation = true;
+        log("Call sent to Show MainMenu ");
+    } else {
+        log("SceneSwitchasyncOperation is Null ");
+    }
 }
 
 void Karvex::CountSession() {
@@ -157,10 +236,13 @@ void Karvex::Update() {
         _areAdsRemoved = true;
     }
     if (startAnalytics_.exchange(false)) {
-        // The game reads its tuning values through the getters' fallbacks, as on a device without
-        // the service: the start-up is handed on at once.
-        log("Firebase start requested.");
-        StartOpenAdLogic("Call from Default");
+        // Consent and the tracking answer may both ask; the service starts once a launch.
+        if (std::exchange(analyticsStarted_, true)) {
+            log("Firebase is already starting; the request is not repeated.");
+        } else {
+            log("Firebase start requested.");
+            FirebaseManager::InitializeFirebase(GetEngine(), *this);
+        }
     }
     if (openStoreReview_.exchange(false)) log("Store review requested.");
     if (logLTV_.exchange(false)) updateUserLevelLTVOnMainThread();
@@ -636,8 +718,7 @@ bool Karvex::isInternetAvailable() {
 }
 
 void Karvex::initAppsFlyer(bool firebaseAvailable) {
-    log(std::string("AppsFlyer started; remote configuration ") +
-        (firebaseAvailable ? "up." : "unavailable."));
+    Karvex_AppsFlyer::Instance().initAppsFlyer(firebaseAvailable);
 }
 
 // --- Logging and toast -----------------------------------------------------------------------

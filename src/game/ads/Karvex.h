@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -19,7 +21,12 @@
 #include <string_view>
 
 namespace eng {
+class AsyncOperation;
 class Scene;
+}  // namespace eng
+
+namespace svc {
+struct FormError;
 }
 
 namespace trove {
@@ -133,8 +140,17 @@ class Karvex final : public eng::Component, public FirebaseHandOffs {
     void StartOpenAdLogic(std::string_view msg) override;
     // Hands the start-up on after 5 s of game time if the analytics service has not by then.
     void startFirebaseBackupCoroutine() override;
-    // Lets the main scene, held back since the start, become active.
+    // Lets the main scene, held back since the start, become active (at once if its load has not
+    // begun yet: it is then released as it starts).
     void setMainmenuScene();
+    // The held background load of MainMenuSceneName, once started; null before, or when the facade
+    // did not start on the splash scene. The splash's loading bar follows it instead of loading the
+    // scene a second time.
+    [[nodiscard]] std::shared_ptr<eng::AsyncOperation> MainMenuLoad() const { return SceneSwitchasyncOperation; }
+    // The consent flow has ended (answered, not needed, or failed); the tracking prompt comes after it.
+    [[nodiscard]] bool ConsentSettled() const { return consentSettled_; }
+    // False for the rest of the launch when the consent ended without allowing ad requests.
+    [[nodiscard]] bool AdRequestsAllowed() const;
     [[nodiscard]] int getSessionNumber() const { return SDKsessionNumber; }
     [[nodiscard]] double getSDKStartTime() const { return SDKStartTime_; }
     void setSDKStartTime(double flg) { SDKStartTime_ = flg; }
@@ -227,6 +243,10 @@ class Karvex final : public eng::Component, public FirebaseHandOffs {
     // UTC seconds since the epoch, with fractions, from the device clock.
     [[nodiscard]] double NowUtc() const;
 
+    // The saved session count. It is the app's own count of its launches, so the splash's first-run
+    // wipe of the player's progress keeps it.
+    static constexpr const char* kSessionKey = "SDKsessionNumber";
+
     // Lines of the facade the tests and the managers share.
     static constexpr std::string_view kNotInitialized =
         "!!!!SDK is not Initialized. Make sure you have called init funtion.!!!";
@@ -241,6 +261,10 @@ class Karvex final : public eng::Component, public FirebaseHandOffs {
 
   private:
     void CountSession();
+    void StartConsentFlow();
+    void OnConsentInfoUpdated(const std::optional<svc::FormError>& error);
+    void OnConsentFormDismissed(const std::optional<svc::FormError>& error);
+    eng::Routine BackgroundMainMenuLoad();
     void updateUserLevelLTVOnMainThread();
     // A show before initKarvex: logged and refused.
     bool RefuseBeforeInit();
@@ -250,6 +274,10 @@ class Karvex final : public eng::Component, public FirebaseHandOffs {
 
     bool _areAdsRemoved = false;
     double SDKStartTime_ = 0;
+    std::shared_ptr<eng::AsyncOperation> SceneSwitchasyncOperation;
+    bool mainMenuReleased_ = false;
+    bool consentSettled_ = false;
+    bool analyticsStarted_ = false;
     bool initOnce_ = false;
     Callback sdkInitCallback_;
     bool pauseOpenAds_ = false;

@@ -21,6 +21,8 @@ using Status = FirebaseManager::AdStatus;
 constexpr auto kFormat = FirebaseManager::AdFormats::OpenAd;
 constexpr double kValidSeconds = 4 * 3600.0;
 constexpr double kResumeGapSeconds = 30.0;
+// Without a launch ad the splash stays this long (game time) before the main scene is released.
+constexpr float kMenuDelaySeconds = 5.f;
 
 const char* Bool(bool b) {
     return b ? "True" : "False";
@@ -81,6 +83,15 @@ void OpenAdsManager::StartUp() {
     Karvex* kx = Karvex::Instance();
     auto section = OpenAdsSection();
     if (!kx) return;
+    if (!kx->AdRequestsAllowed()) {
+        // No network is started and nothing loads; the home screen comes as it does without a
+        // launch ad.
+        kx->log("Consent does not allow ad requests; the ad networks are not started.");
+        openAdIsShownOnceOnStart = true;
+        StartCoroutine(MenuAfterFixedDelay());
+        kx->log("Not waiting for OpenAds, Directly Loading Menu.");
+        return;
+    }
     const bool launch = section && kx->getSDKsessionNumber() >= section->OpenAd->LaunchOpenAdSessionNumber &&
                         section->OpenAd->ShowOnLaunch;
     if (launch) {
@@ -94,11 +105,13 @@ void OpenAdsManager::StartUp() {
     InitializeNetworks(false);
     openAdIsShownOnceOnStart = true;
     flg_LoadOpenAd = true;
-    StartCoroutine([](OpenAdsManager* self) -> eng::Routine {
-        co_await eng::Wait(5.f);
-        self->shouldSetMainMenu = true;
-    }(this));
+    StartCoroutine(MenuAfterFixedDelay());
     kx->log("Not waiting for OpenAds, Directly Loading Menu.");
+}
+
+eng::Routine OpenAdsManager::MenuAfterFixedDelay() {
+    co_await eng::Wait(kMenuDelaySeconds);
+    shouldSetMainMenu = true;
 }
 
 eng::Routine OpenAdsManager::LaunchWait() {

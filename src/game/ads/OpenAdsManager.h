@@ -86,6 +86,7 @@ class OpenAdsManager : public eng::Component, public OpenAds {
     void RestoreBanners();
     void SendStartTimeEvent();
     eng::Routine LaunchWait();
+    eng::Routine MenuAfterFixedDelay();
     eng::Routine ShowAfterDelay();
     eng::Routine DelayLoad();
     void showOpenAdInternal();

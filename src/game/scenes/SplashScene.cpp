@@ -14,6 +14,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/scenes/ServiceDialogs.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/ATTDialog.h"
 #include "game/shell/MyLoading.h"
 #include "game/shell/SetFirebaseDefaults.h"
 #include "game/shell/Splash.h"
@@ -190,6 +191,8 @@ void BuildSplashScene(eng::Scene& scene, std::vector<eng::LoadStep>&) {
     Splash& splash = root.AddComponent<Splash>();
     MyLoading& myLoading = root.AddComponent<MyLoading>();
     root.AddComponent<SetFirebaseDefaults>();
+    // The tracking pre-prompt has no screen of its own here: the platform's prompt is the one shown.
+    scene.CreateObject("ATTDialog").AddComponent<ATTDialog>();
     splash.privacyPolicyUrl = config.privacyPolicyUrl;
     splash.termsUrl = config.termsUrl;
 

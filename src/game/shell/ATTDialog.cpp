@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/ads/Karvex.h"
+#include "services/Consent.h"
 
 namespace trove {
 
@@ -20,6 +21,26 @@ void ATTDialog::Start() {
         ShowVariant(portrait, landscape);
     else
         ShowVariant(landscape, portrait);
+}
+
+void ATTDialog::Update() {
+    if (asked_) return;
+    const Karvex* kx = Karvex::Instance();
+    if (!kx || !kx->ConsentSettled()) return;
+    asked_ = true;
+    svc::TrackingAuthorization* tracking = svc::CurrentTracking();
+    if (!tracking) {
+        AuthorizationTrackingReceived(svc::TrackingAuthorization::kNoTrackingPrompt);
+        return;
+    }
+    if (tracking->WillPrompt()) OKClicked();
+    // The answer may come after the splash is gone; it still reaches the ads layer.
+    tracking->RequestAuthorization([](int status) {
+        if (Karvex* k = Karvex::Instance())
+            k->ATTStatusRecieved(status);
+        else
+            eng::LogWarn("ATTDialog: tracking authorisation status {} came after the ads layer", status);
+    });
 }
 
 void ATTDialog::OKClicked() {

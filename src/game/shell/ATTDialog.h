@@ -7,6 +7,8 @@
 namespace trove {
 
 // The screen shown before the system's app-tracking prompt, in the variant that fits the screen.
+// Once the ads layer's consent flow has ended it asks the platform's tracking authorisation once
+// and passes the status on (100 where the platform has no such prompt).
 class ATTDialog final : public eng::Component {
     TROVE_COMPONENT(ATTDialog)
 
@@ -20,6 +22,10 @@ class ATTDialog final : public eng::Component {
 
   protected:
     void Start() override;
+    void Update() override;
+
+  private:
+    bool asked_ = false;
 };
 
 }  // namespace trove

@@ -5,6 +5,7 @@
 #include "engine/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
+#include "game/ads/Karvex.h"
 
 namespace trove {
 
@@ -21,9 +22,17 @@ void MyLoading::LoadScene() {
         GetEngine().Tweens().Pause(bar->Id());
         bar->SetFillAmount(0.f);
     }
-    asyncOperation = GetEngine().Scenes().LoadSceneAsync(kGamePlayScene);
-    TROVE_CHECK(asyncOperation);
-    asyncOperation->allowSceneActivation = false;
+    // One load of "GamePlay" per launch: a second one would bring the scene up twice.
+    const Karvex* kx = Karvex::Instance();
+    if (kx && kx->MainMenuLoad() && kx->MainMenuSceneName == kGamePlayScene) {
+        asyncOperation = kx->MainMenuLoad();
+        heldByAds = true;
+        eng::LogInfo("MyLoading: following the ads layer's load of {}", kGamePlayScene);
+    } else {
+        asyncOperation = GetEngine().Scenes().LoadSceneAsync(kGamePlayScene);
+        TROVE_CHECK(asyncOperation);
+        asyncOperation->allowSceneActivation = false;
+    }
     LoadGamePlayScene();
 }
 
@@ -40,7 +49,7 @@ eng::Routine MyLoading::SceneLoad(std::shared_ptr<eng::AsyncOperation> operation
             SetFill(1.f);
             // One frame with the bar full on screen, then the switch.
             co_await eng::NextFrame();
-            operation->allowSceneActivation = true;
+            if (!heldByAds) operation->allowSceneActivation = true;
         }
         co_await eng::NextFrame();
     }

@@ -16,7 +16,9 @@ class Image;
 namespace trove {
 
 // The splash's loading bar: loads "GamePlay" in the background with activation held back, shows
-// its progress, and lets the scene switch once the load is ready.
+// its progress, and lets the scene switch once the load is ready. When the ads layer already loads
+// "GamePlay" as its main scene, the bar follows that one load instead, and the ads layer lets it
+// switch when its start-up ends.
 class MyLoading final : public eng::Component {
     TROVE_COMPONENT(MyLoading)
 
@@ -26,6 +28,8 @@ class MyLoading final : public eng::Component {
     std::shared_ptr<eng::AsyncOperation> asyncOperation;
     // A load has been started; the bar starts "GamePlay" only once.
     bool LoadingScene = false;
+    // The load is the ads layer's: the switch is its to allow.
+    bool heldByAds = false;
 
     void LoadScene();
     // Follows the stored load's progress again (from scratch).

@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
+#include "game/ads/Karvex.h"
 #include "game/core/PlayerPrefKeys.h"
 #include "game/core/SavedNumbers.h"
 #include "game/shell/MyLoading.h"
@@ -26,8 +27,13 @@ void Splash::Start() {
     eng::SettingsStore& store = GetEngine().Settings();
     // Until the first level's tutorial has been finished every launch starts from nothing.
     if (!ReadSavedFlag(store, LaunchPrefKeys::TutorialPlayed)) {
+        // The launch count is the app's, not the player's progress: it survives the wipe, so the
+        // second launch is session 2 whether or not the tutorial was finished.
+        const bool counted = store.HasKey(Karvex::kSessionKey);
+        const int session = store.GetInt(Karvex::kSessionKey, 0);
         store.DeleteAll();
         store.SetInt(LaunchPrefKeys::FT, 1);
+        if (counted) store.SetInt(Karvex::kSessionKey, session);
     }
     if (!store.HasKey(PlayerPrefKeys::FirstAppOpen)) store.SetInt(PlayerPrefKeys::FirstAppOpen, 0);
     LoadLevel();
