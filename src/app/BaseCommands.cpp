@@ -355,6 +355,14 @@ void AddRecords(ScenarioDriver& d) {
                   if (l.find(c.rest) != std::string::npos) return CommandOk();
               return CommandFailed("no log line containing \"" + c.rest + "\"");
           });
+    t.Add("expect-no-log", "expect-no-log TEXT",
+          "no log line holding TEXT was written since the start or the last mark",
+          [&d](const CommandLine& c) {
+              if (c.Count() < 1) return c.UsageError();
+              for (const auto& l : eng::logging::Capture().LinesSince(d.LogMark()))
+                  if (l.find(c.rest) != std::string::npos) return CommandFailed("logged: " + l);
+              return CommandOk();
+          });
     t.Add("mark", "mark", "start a new window for the event and log expectations",
           [&d](const CommandLine& c) {
               if (c.Count() != 0) return c.UsageError();

@@ -24,8 +24,8 @@ ConsentStandIns::ConsentStandIns(eng::Engine& engine, const std::string& dataDir
     }
     if (consent) profile.consent = *consent;
     if (tracking) profile.tracking = *tracking;
-    consent_ = std::make_unique<svc::ConsentSandbox>(
-        engine, profile.consent, (std::filesystem::path(dataDir) / kMemoryFile).string());
+    consent_ = std::make_unique<svc::ConsentSandbox>(engine, profile.consent,
+                                                     (std::filesystem::path(dataDir) / kMemoryFile).string());
     tracking_ = std::make_unique<svc::TrackingSandbox>(engine, profile.tracking);
     svc::InstallConsent(consent_.get());
     svc::InstallTracking(tracking_.get());

@@ -20,8 +20,8 @@ class ConsentStandIns {
   public:
     static constexpr const char* kMemoryFile = "consent.json";
 
-    ConsentStandIns(eng::Engine& engine, const std::string& dataDir, std::optional<svc::ConsentOutcome> consent,
-                    std::optional<svc::TrackingOutcome> tracking);
+    ConsentStandIns(eng::Engine& engine, const std::string& dataDir,
+                    std::optional<svc::ConsentOutcome> consent, std::optional<svc::TrackingOutcome> tracking);
     ~ConsentStandIns();
     ConsentStandIns(const ConsentStandIns&) = delete;
     ConsentStandIns& operator=(const ConsentStandIns&) = delete;

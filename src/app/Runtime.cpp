@@ -149,7 +149,8 @@ bool Runtime::Launch(std::string& error) {
         updateOutcome_ = svc::UpdateOutcome::None;
         restartRequested_ = true;
     });
-    consent_ = std::make_unique<ConsentStandIns>(*engine_, options_.dataDir, consentOutcome_, trackingOutcome_);
+    consent_ =
+        std::make_unique<ConsentStandIns>(*engine_, options_.dataDir, consentOutcome_, trackingOutcome_);
     StartAnalytics();
     overlay_ = std::make_unique<AdsOverlay>(*ads_, *platform_);
     overlay_->SetAdsPlayer(adsPlayer_);

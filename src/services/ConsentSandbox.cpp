@@ -166,11 +166,12 @@ void ConsentSandbox::LoadAndShowConsentFormIfRequired(Done done) {
     }
     formDone_ = std::move(done);
     sheet_ = std::make_unique<StandInSheet>(
-        engine_, "ConsentForm", "Your privacy choices",
-        "Trove and its partners use your device's identifiers to show ads, measure them and improve "
-        "the game. You can change your mind later in the game's privacy choices.",
-        std::vector<StandInSheet::Action>{{"ConsentButton", "Consent", [this] { Answer(true); }},
-                                          {"DoNotConsentButton", "Do not consent", [this] { Answer(false); }}});
+        engine_, "ConsentForm", "Trove asks for your consent",
+        "Trove and its partners use your data to show and measure ads.",
+        std::vector<StandInSheet::Action>{
+            {"ConsentButton", "Consent", [this] { Answer(true); }},
+            {"DoNotConsentButton", "Do not consent", [this] { Answer(false); }}},
+        false, "Privacy");
     eng::LogInfo("Consent sandbox: the consent form is shown");
 }
 
@@ -184,8 +185,7 @@ void ConsentSandbox::Answer(bool consent) {
         file << nlohmann::json{{"consented", consent}}.dump() << '\n';
         file.close();
         std::error_code ec;
-        if (file)
-            std::filesystem::rename(temp, memoryFile_, ec);
+        if (file) std::filesystem::rename(temp, memoryFile_, ec);
         if (!file || ec) eng::LogWarn("Consent sandbox: the answer could not be kept in {}", memoryFile_);
     }
     eng::LogInfo("Consent sandbox: the player chose {}", consent ? "Consent" : "Do not consent");
@@ -228,11 +228,12 @@ void TrackingSandbox::RequestAuthorization(std::function<void(int status)> done)
     }
     done_ = std::move(done);
     sheet_ = std::make_unique<StandInSheet>(
-        engine_, "TrackingPrompt", "Allow Trove to track your activity?",
-        "Your data will be used to deliver personalised ads to you.",
+        engine_, "TrackingPrompt", "Allow Trove to track you?",
+        "Your data will be used to show you personalised ads.",
         std::vector<StandInSheet::Action>{
             {"TrackingAllow", "Allow", [this] { Answer(kTrackingAuthorized); }},
-            {"TrackingAskNotToTrack", "Ask App Not to Track", [this] { Answer(kTrackingDenied); }}});
+            {"TrackingAskNotToTrack", "Ask App Not to Track", [this] { Answer(kTrackingDenied); }}},
+        false, "Tracking");
 }
 
 void TrackingSandbox::Answer(int status) {

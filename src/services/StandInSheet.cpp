@@ -55,7 +55,7 @@ eng::ui::Image& RoundedPanel(eng::Scene& scene, eng::GameObject& o, const eng::P
 }  // namespace
 
 StandInSheet::StandInSheet(eng::Engine& engine, std::string name, std::string title, std::string text,
-                           std::vector<Action> actions, bool withStars)
+                           std::vector<Action> actions, bool withStars, std::string source)
     : engine_(engine), name_(std::move(name)), shownAt_(engine.GetTime().RealTime()) {
     eng::Scene& scene = engine.Scenes().Survivors();
     eng::GameObject& root = eng::ui::CreateCanvas(scene, name_, kSheetOrder);
@@ -72,8 +72,7 @@ StandInSheet::StandInSheet(eng::Engine& engine, std::string name, std::string ti
     Place(scene, "Handle", &panel, {0.5f, 1.f}, {0.f, -34.f}, {120.f, 12.f})
         .AddComponent<eng::ui::Image>()
         .color = kStarOff;
-    Line(scene, "Store", &panel, {0.f, -90.f}, {960.f, 50.f}, "Store", 34, kStoreGreen,
-         eng::FontWeight::Bold);
+    Line(scene, "Store", &panel, {0.f, -90.f}, {960.f, 50.f}, source, 34, kStoreGreen, eng::FontWeight::Bold);
     Line(scene, "Title", &panel, {0.f, -160.f}, {960.f, 70.f}, title, 52, kInk, eng::FontWeight::Bold);
     Line(scene, "Text", &panel, {0.f, -250.f}, {960.f, 110.f}, text, 36, kInkSoft);
 

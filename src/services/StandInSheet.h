@@ -28,9 +28,10 @@ class StandInSheet {
         std::function<void()> run;
     };
 
-    // `name` names the sheet's root object ("ReviewSheet", "UpdatePrompt").
+    // `name` names the sheet's root object ("ReviewSheet", "UpdatePrompt"); `source` is the line
+    // above the title that says whose sheet it is.
     StandInSheet(eng::Engine& engine, std::string name, std::string title, std::string text,
-                 std::vector<Action> actions, bool withStars = false);
+                 std::vector<Action> actions, bool withStars = false, std::string source = "Store");
     ~StandInSheet();
     StandInSheet(const StandInSheet&) = delete;
     StandInSheet& operator=(const StandInSheet&) = delete;

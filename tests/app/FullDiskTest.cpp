@@ -60,7 +60,7 @@ TEST_F(FullDisk, ProgressPlayedWhileNothingCanBeSavedIsToldAndWrittenOnceThereIs
     ASSERT_TRUE(StartGame());
     const fs::path db = dir / "data" / "settings.db";
     // On the first level, past the first launch's defaults (which would set the coins again).
-    ASSERT_EQ(Ask("advance 3"), "ok") << Slurp(dir / "game.log");
+    ASSERT_EQ(Ask("advance 6"), "ok") << Slurp(dir / "game.log");
     ASSERT_EQ(Ask("expect-scene GamePlay"), "ok");
     ASSERT_EQ(Ask("expect-inactive SaveProblemLine"), "ok");
 

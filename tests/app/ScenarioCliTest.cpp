@@ -126,7 +126,7 @@ TEST_F(ScenarioCli, InteractiveModeAnswersEveryLineOnce) {
 TEST_F(ScenarioCli, ACorruptStoreIsMovedAsideAndTheGameGoesOn) {
     fs::create_directories(dir / "data");
     Write("data/settings.db", std::string(4096, '\x5a'));
-    const auto script = Write("s.trove", "advance 3\nexpect-scene GamePlay\nexpect-pref FT == 1\n");
+    const auto script = Write("s.trove", "advance 6\nexpect-scene GamePlay\nexpect-pref FT == 1\n");
     const RunResult r = Trove(Data() + " --script '" + script.string() + "'");
     EXPECT_EQ(r.code, 0) << r.err;
     bool movedAside = false;

@@ -35,7 +35,7 @@ struct FirstLevel : ::testing::Test {
         ASSERT_TRUE(runtime) << error;
         driver = std::make_unique<app::ScenarioDriver>(*runtime);
         // The tutorial's one find, then its list hint and the pinch demonstration.
-        for (const char* line : {"network off", "advance 10", "tap-object Volleyball", "advance 42",
+        for (const char* line : {"advance 10", "tap-object Volleyball", "advance 42",
                                  "expect-pref TutorialPlayed == 1", "expect-inactive TutorialPanel"}) {
             const auto answer = Run(line);
             ASSERT_EQ(answer.status, app::ScenarioDriver::Status::Ok) << line << ": " << answer.message;

@@ -53,9 +53,9 @@ bool Active(GameRun& run, const std::string& path) {
 TEST_F(FirstLaunchTest, FreshStoreEndsInTheFirstLevelWithTheFirstRunDefaults) {
     GameRun run(store);
     run.Launch();
-    const int frames = run.FramesUntilScene(trove::kGamePlayScene, 3.f);
-    ASSERT_GT(frames, 0) << "still in " << run.ActiveSceneName() << " after 3 s";
-    EXPECT_GE(frames, 90) << "the splash waits 1.5 s before loading";
+    const int frames = run.FramesUntilScene(trove::kGamePlayScene, 7.f);
+    ASSERT_GT(frames, 0) << "still in " << run.ActiveSceneName() << " after 7 s";
+    EXPECT_GE(frames, 300) << "without a launch ad the start-up holds the game scene 5 s after its hand-off";
     run.Frames(1);  // the scene's first frame: GameManager starts
 
     // The missions' first day starts and its four missions are drawn at once; what they drew is
@@ -130,6 +130,8 @@ TEST_F(FirstLaunchTest, FreshStoreEndsInTheFirstLevelWithTheFirstRunDefaults) {
                          {"Level_Progress_Total_4", "1"},
                          {"Level_Progress_Total_5", "1"},
                          {"Level_Unlocked_", "0"},
+                         // The ads layer's count of this launch, kept through the first-run wipe.
+                         {"SDKsessionNumber", "1"},
                          {"TIMER", "0"},
                          // The new day's missions start unclaimed.
                          {"TotalClaimed", "0"},
@@ -160,7 +162,7 @@ TEST_P(Relaunch, WipesTheStoreUntilTheTutorialWasFinished) {
     {
         GameRun first(store);
         first.Launch();
-        ASSERT_GT(first.FramesUntilScene(trove::kGamePlayScene, 3.f), 0);
+        ASSERT_GT(first.FramesUntilScene(trove::kGamePlayScene, 7.f), 0);
         first.Frames(1);
     }
     store.SetInt("Coins", 77);
@@ -173,15 +175,17 @@ TEST_P(Relaunch, WipesTheStoreUntilTheTutorialWasFinished) {
     second.Launch();
     second.Frames(1);  // the splash starts
     if (c.wiped) {
-        EXPECT_EQ(Saved(), (KeyValues{{"FT", "1"}, {"FirstAppOpen", "0"}}));
+        // The launch count is the app's, not the player's: it goes on through the wipe.
+        EXPECT_EQ(Saved(), (KeyValues{{"FT", "1"}, {"FirstAppOpen", "0"}, {"SDKsessionNumber", "2"}}));
     } else {
         KeyValues expected = before;
         expected.emplace_back("FirstAppOpen", "0");  // only created when missing
         // A flag out of its 0/1 range is read as the nearest one and saved so.
-        for (auto& [key, value] : expected)
+        for (auto& [key, value] : expected) {
             if (key == "TutorialPlayed") value = "1";
-        // The ads layer counts the launch; the first one's count went with the first wipe.
-        expected.emplace_back("SDKsessionNumber", "1");
+            // The ads layer counts the second launch.
+            if (key == "SDKsessionNumber") value = "2";
+        }
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Saved(), expected);
     }
@@ -205,7 +209,8 @@ TEST_F(FirstLaunchTest, LaterRunsShowTheHomeScreenAndSendMainMenuOncePerProcess)
     GameRun run(store);
     run.engine->GetTime().SetTimeScale(0.1f);
     run.Launch();
-    ASSERT_GT(run.FramesUntilScene(trove::kGamePlayScene, 20.f), 0);
+    // The start-up's 5 s before the game scene are game time, ten times longer at this speed.
+    ASSERT_GT(run.FramesUntilScene(trove::kGamePlayScene, 60.f), 0);
     run.Frames(1);
     ASSERT_NE(GameManager::instance, nullptr);
     EXPECT_EQ(GameManager::instance->gamestate, GameState::MainMenu);
@@ -233,7 +238,7 @@ TEST_F(FirstLaunchTest, LoadingBarShowsFullAtNinetyPercentBeforeTheSwitch) {
     std::shared_ptr<eng::AsyncOperation> op;
     float lastFill = 0.f;
     bool fullWhileHeld = false;
-    for (int i = 0; i < 240 && run.ActiveSceneName() == trove::kSplashScene; ++i) {
+    for (int i = 0; i < 420 && run.ActiveSceneName() == trove::kSplashScene; ++i) {
         run.Frames(1);
         if (!handle || !fillHandle) break;
         if (!op && handle->asyncOperation) {
@@ -300,7 +305,7 @@ TEST_F(FirstLaunchTest, CheckConsentOnceAskedOnlyRestartsTheLoad) {
     EXPECT_TRUE(Active(run, "SplashCanvas/Loading"));
     run.Seconds(1.f);
     EXPECT_EQ(run.ActiveSceneName(), trove::kSplashScene) << "the wait started again";
-    EXPECT_GT(run.FramesUntilScene(trove::kGamePlayScene, 1.5f), 0);
+    EXPECT_GT(run.FramesUntilScene(trove::kGamePlayScene, 4.f), 0);
 }
 
 TEST_F(FirstLaunchTest, TrackingAnswersWriteGrantAndMarkTheQuestionAsked) {

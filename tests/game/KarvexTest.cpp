@@ -5,10 +5,12 @@
 #include "engine/SceneManager.h"
 #include "engine/platform/ScriptablePlatform.h"
 #include "engine/prefs/MemorySettingsStore.h"
+#include "game/ads/AdsShared.h"
 #include "game/ads/Karvex.h"
 #include "game/ads/KarvexLog.h"
 #include "services/AdmobSandbox.h"
 #include "services/Analytics.h"
+#include "services/Consent.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <atomic>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -213,17 +216,118 @@ TEST(Karvex, RemovedAdsTakeEffectOnTheNextFrameAndSpareRewardedAds) {
     EXPECT_TRUE(next.kx->areAdsRemoved());
 }
 
+// A consent service whose answers the test gives: the update's outcome at once, the form's when
+// the test dismisses it.
+class ScriptedConsent final : public svc::ConsentInformation {
+  public:
+    std::optional<svc::FormError> updateError;
+    bool formRequired = true;
+    bool canRequestAds = false;
+    int updates = 0;
+
+    void Update(const svc::ConsentRequestParameters&, Done done) override {
+        ++updates;
+        done(updateError);
+    }
+    void LoadAndShowConsentFormIfRequired(Done done) override {
+        if (formRequired)
+            pending = std::move(done);
+        else
+            done(std::nullopt);
+    }
+    bool CanRequestAds() const override { return canRequestAds; }
+    svc::ConsentStatus Status() const override { return svc::ConsentStatus::Unknown; }
+    // The player closes the form (with `error` when the form failed).
+    void Dismiss(bool allowAds, std::optional<svc::FormError> error = std::nullopt) {
+        canRequestAds = allowAds;
+        if (auto done = std::move(pending)) done(error);
+    }
+
+    Done pending;
+};
+
+struct InstalledConsent {
+    explicit InstalledConsent(svc::ConsentInformation* c) { svc::InstallConsent(c); }
+    ~InstalledConsent() { svc::InstallConsent(nullptr); }
+};
+
 TEST(Karvex, TheTrackingAnswerStartsTheAnalyticsUnlessItIsOneHundred) {
     for (const int status : {0, 3, 100}) {
         eng::MemorySettingsStore store;
+        ScriptedConsent consent;  // the form waits for the player, who does not answer
+        InstalledConsent installed(&consent);
         KarvexRun run(store);
         run.Frame();
-        const int before = run.LogCount("Firebase start requested.");
+        EXPECT_EQ(run.LogCount("Firebase start requested."), 0) << "the consent form is still up";
         run.kx->ATTStatusRecieved(status);
-        EXPECT_EQ(run.LogCount("Firebase start requested."), before) << "on the next frame, " << status;
+        EXPECT_EQ(run.LogCount("Firebase start requested."), 0) << "on the next frame, " << status;
         run.Frame();
-        EXPECT_EQ(run.LogCount("Firebase start requested."), before + (status == 100 ? 0 : 1)) << status;
+        EXPECT_EQ(run.LogCount("Firebase start requested."), status == 100 ? 0 : 1) << status;
         EXPECT_EQ(run.LogCount("ByeBrew Initiated..."), 1) << status;
+        EXPECT_TRUE(run.kx->TrackingAnswered());
+    }
+}
+
+TEST(Karvex, EveryWayTheConsentEndsStartsTheAnalyticsOnceAndOnlyARefusalStopsTheAds) {
+    struct Case {
+        const char* name;
+        bool service;
+        std::optional<svc::FormError> updateError;
+        bool formRequired;
+        bool allowAds;
+        std::optional<svc::FormError> formError;
+        const char* logged;
+        bool adsAllowed;
+    };
+    const svc::FormError offline{2, "offline"};
+    const svc::FormError broken{1, "no form"};
+    const Case cases[] = {
+        {"no consent service",
+         false,
+         {},
+         false,
+         false,
+         {},
+         "Error in OnConsentInfoUpdated no consent service",
+         true},
+        {"the update fails", true, offline, false, false, {}, "Error in OnConsentInfoUpdated offline", true},
+        {"no form needed", true, {}, false, true, {}, "Consent allows ad requests.", true},
+        {"the form fails", true, {}, true, false, broken, "Consent form error: no form", true},
+        {"the player consents", true, {}, true, true, {}, "Consent allows ad requests.", true},
+        {"the player refuses",
+         true,
+         {},
+         true,
+         false,
+         {},
+         "Consent does not allow ad requests; starting analytics without ads.",
+         false},
+    };
+    for (const Case& c : cases) {
+        eng::MemorySettingsStore store;
+        ScriptedConsent consent;
+        consent.updateError = c.updateError;
+        consent.formRequired = c.formRequired;
+        consent.canRequestAds = c.allowAds && !c.formRequired;
+        InstalledConsent installed(c.service ? &consent : nullptr);
+        KarvexRun run(store);
+        if (c.formRequired && !c.updateError) {
+            EXPECT_FALSE(run.kx->ConsentSettled()) << c.name;
+            run.Run(2.f);
+            EXPECT_EQ(run.LogCount("Firebase start requested."), 0) << c.name << ": the form waits";
+            consent.Dismiss(c.allowAds, c.formError);
+        }
+        run.Frame();
+        EXPECT_TRUE(run.kx->ConsentSettled()) << c.name;
+        EXPECT_EQ(run.LogCount(c.logged), 1) << c.name;
+        EXPECT_EQ(run.LogCount("Firebase start requested."), 1) << c.name;
+        EXPECT_EQ(run.kx->AdRequestsAllowed(), c.adsAllowed) << c.name;
+        EXPECT_EQ(trove::AdRequests::refusedByConsent, !c.adsAllowed) << c.name;
+        // A tracking answer after it asks for nothing more.
+        run.kx->ATTStatusRecieved(3);
+        run.Frame();
+        EXPECT_EQ(run.LogCount("Firebase start requested."), 1) << c.name;
+        EXPECT_EQ(run.LogCount("Firebase is already starting; the request is not repeated."), 1) << c.name;
     }
 }
 

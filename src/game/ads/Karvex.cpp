@@ -7,13 +7,13 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/platform/Platform.h"
-#include "services/Consent.h"
 #include "engine/prefs/SettingsStore.h"
 #include "game/ads/AdsShared.h"
 #include "game/ads/KarvexLog.h"
 #include "game/ads/KarvexServices.h"
 #include "game/ads/Karvex_AppsFlyer.h"
 #include "game/ads/PlaceholderReader.h"
+#include "services/Consent.h"
 
 #include <fmt/format.h>
 
@@ -161,7 +161,8 @@ bool Karvex::AdRequestsAllowed() const {
 }
 
 void Karvex::ATTStatusRecieved(int status) {
-    if (status != 100) StartFirebaseInitializations();
+    trackingAnswered_ = true;
+    if (status != svc::TrackingAuthorization::kNoTrackingPrompt) StartFirebaseInitializations();
     log("ByeBrew Initiated...");
 }
 
@@ -203,18 +204,33 @@ eng::Routine Karvex::BackgroundMainMenuLoad() {
         co_return;
     }
     SceneSwitchasyncOperation = scenes.LoadSceneAsync(MainMenuSceneName);
-    SceneSwitchasyncOperation->allowSceneActivation = mainMenuReleased_;
+    ApplyMainMenuActivation();
     log("Call sent to load MainMenu");
 }
 
 void Karvex::setMainmenuScene() {
     mainMenuReleased_ = true;
     if (SceneSwitchasyncOperation) {
-        SceneSwitchasyncOperation->allowSceneActivation = true;
+        ApplyMainMenuActivation();
         log("Call sent to Show MainMenu ");
     } else {
         log("SceneSwitchasyncOperation is Null ");
     }
+}
+
+void Karvex::HoldMainMenuForSplash() {
+    splashHoldsMainMenu_ = true;
+    ApplyMainMenuActivation();
+}
+
+void Karvex::ReleaseMainMenuForSplash() {
+    splashHoldsMainMenu_ = false;
+    ApplyMainMenuActivation();
+}
+
+void Karvex::ApplyMainMenuActivation() {
+    if (SceneSwitchasyncOperation)
+        SceneSwitchasyncOperation->allowSceneActivation = mainMenuReleased_ && !splashHoldsMainMenu_;
 }
 
 void Karvex::CountSession() {

@@ -12,11 +12,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -146,9 +146,17 @@ class Karvex final : public eng::Component, public FirebaseHandOffs {
     // The held background load of MainMenuSceneName, once started; null before, or when the facade
     // did not start on the splash scene. The splash's loading bar follows it instead of loading the
     // scene a second time.
-    [[nodiscard]] std::shared_ptr<eng::AsyncOperation> MainMenuLoad() const { return SceneSwitchasyncOperation; }
+    [[nodiscard]] std::shared_ptr<eng::AsyncOperation> MainMenuLoad() const {
+        return SceneSwitchasyncOperation;
+    }
+    // The splash's loading bar holds the main scene too until it has shown the load full: the scene
+    // becomes active once both have let it.
+    void HoldMainMenuForSplash();
+    void ReleaseMainMenuForSplash();
     // The consent flow has ended (answered, not needed, or failed); the tracking prompt comes after it.
     [[nodiscard]] bool ConsentSettled() const { return consentSettled_; }
+    // A tracking status has arrived this launch.
+    [[nodiscard]] bool TrackingAnswered() const { return trackingAnswered_; }
     // False for the rest of the launch when the consent ended without allowing ad requests.
     [[nodiscard]] bool AdRequestsAllowed() const;
     [[nodiscard]] int getSessionNumber() const { return SDKsessionNumber; }
@@ -265,6 +273,7 @@ class Karvex final : public eng::Component, public FirebaseHandOffs {
     void OnConsentInfoUpdated(const std::optional<svc::FormError>& error);
     void OnConsentFormDismissed(const std::optional<svc::FormError>& error);
     eng::Routine BackgroundMainMenuLoad();
+    void ApplyMainMenuActivation();
     void updateUserLevelLTVOnMainThread();
     // A show before initKarvex: logged and refused.
     bool RefuseBeforeInit();
@@ -276,7 +285,9 @@ class Karvex final : public eng::Component, public FirebaseHandOffs {
     double SDKStartTime_ = 0;
     std::shared_ptr<eng::AsyncOperation> SceneSwitchasyncOperation;
     bool mainMenuReleased_ = false;
+    bool splashHoldsMainMenu_ = false;
     bool consentSettled_ = false;
+    bool trackingAnswered_ = false;
     bool analyticsStarted_ = false;
     bool initOnce_ = false;
     Callback sdkInitCallback_;

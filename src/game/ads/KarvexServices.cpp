@@ -7,10 +7,12 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/SettingsStore.h"
 #include "game/ads/GooglePlayReviewManager.h"
+#include "game/ads/Karvex.h"
 #include "game/ads/KarvexLog.h"
 #include "game/ads/PlaceholderReader.h"
 #include "services/Analytics.h"
 #include "services/AppUpdate.h"
+#include "services/Consent.h"
 
 #include <memory>
 #include <string>
@@ -48,6 +50,19 @@ void KarvexServices::OnDestroy() {
 
 void KarvexServices::Start() {
     if (instance != this) return;
+    if (settings) {
+        // The facade's switches: its own start, in this same first frame, puts its start values
+        // in; the services begin on the next frame with them.
+        StartCoroutine([](KarvexServices* self) -> eng::Routine {
+            co_await eng::NextFrame();
+            self->StartServices();
+        }(this));
+        return;
+    }
+    StartServices();
+}
+
+void KarvexServices::StartServices() {
     if (!settings) {
         // No facade handed its switches over: the built-in configuration's, then the values the
         // layer starts a run with until the remote document arrives.
@@ -60,6 +75,7 @@ void KarvexServices::Start() {
         S().EnableNoInternetCheck = GetEngine().Settings().GetInt(kNoInternetCheckKey, 0) == 1;
         log(std::string("Internet Check Value is ") + Bool(S().EnableNoInternetCheck));
     }
+    started_ = true;
     if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance()) {
         review->EnableInAppReview = S().EnableInAppReview;
         review->loadData();
@@ -77,6 +93,12 @@ void KarvexServices::Start() {
 
 void KarvexServices::Update() {
     if (instance != this) return;
+    // The review switch follows the configuration, which a fetch may change.
+    if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance();
+        review && started_ && review->EnableInAppReview != S().EnableInAppReview) {
+        review->EnableInAppReview = S().EnableInAppReview;
+        review->loadData();
+    }
     if (std::exchange(startUpCheckDue_, false)) {
         startUpChecked_ = true;
         (void)isInternetAvailable();
@@ -132,6 +154,15 @@ void KarvexServices::startCheckingForAnUpdate() {
 }
 
 eng::Routine KarvexServices::CheckForUpdate() {
+    // The store's prompt waits for the consent form: two sheets never stand over each other, and
+    // a tap meant for the one never lands on the other.
+    co_await eng::WaitUntil([] {
+        const Karvex* kx = Karvex::Instance();
+        if (!kx) return true;
+        const svc::TrackingAuthorization* tracking = svc::CurrentTracking();
+        const bool trackingAsks = tracking && tracking->WillPrompt();
+        return kx->ConsentSettled() && (!trackingAsks || kx->TrackingAnswered());
+    });
     svc::AppUpdate* store = svc::CurrentAppUpdate();
     if (!store) {
         log("App Update Check Failed with Error: " +

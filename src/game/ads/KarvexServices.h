@@ -73,6 +73,7 @@ class KarvexServices final : public eng::Component {
     void OnDestroy() override;
 
   private:
+    void StartServices();
     eng::Routine CheckForUpdate();
     [[nodiscard]] KarvexSettings& S() { return *settings; }
 
@@ -83,6 +84,7 @@ class KarvexServices final : public eng::Component {
     bool updating_ = false;
     bool startUpCheckDue_ = false;
     bool startUpChecked_ = false;
+    bool started_ = false;
     uint64_t sceneLoadedId_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/json/Records.h"
@@ -10,6 +11,7 @@
 #include "game/ads/AdsBridgeScript.h"
 #include "game/ads/InterestitialsManager.h"
 #include "game/ads/Karvex.h"
+#include "game/ads/KarvexServices.h"
 #include "game/ads/MaxBanners.h"
 #include "game/ads/MaxOpenAds.h"
 #include "game/ads/RVManager.h"
@@ -62,6 +64,21 @@ void BuildKarvexObject(eng::Scene& scene) {
     object.AddComponent<MaxBanners>();
     object.AddComponent<AdmobOpenAds>();
     object.AddComponent<MaxOpenAds>();
+    // The app services, built with the scene just before, read the facade's switches, which the
+    // remote configuration updates, and pause open ads around the store's own screens.
+    for (eng::GameObject* root : scene.Roots()) {
+        KarvexServices* services = root->GetComponent<KarvexServices>();
+        if (!services) continue;
+        Karvex& kx = *object.GetComponent<Karvex>();
+        services->settings = &kx.settings;
+        const eng::Handle<Karvex> facade(&kx);
+        services->pauseOpenAdsTemporarily = [facade] {
+            if (Karvex* k = facade.Resolve()) k->pauseOpenAdsTemporarily();
+        };
+        services->enableOpenAdsWhichWereTemporarilyPaused = [facade] {
+            if (Karvex* k = facade.Resolve()) k->enableOpenAdsWhichWereTemporarilyPaused();
+        };
+    }
     // Rewarded interstitials stay off until the facade turns them on.
     eng::GameObject& rvInter = scene.CreateObject("RVInterObj");
     rvInter.SetParent(&object);
