@@ -1,7 +1,9 @@
 // config/AdsSandbox.json: whatever the text, the sandbox networks get a profile whose every value
-// lies in its range, so no load waits forever and no ad pays a nonsense revenue.
+// lies in its range, so no load waits forever and no ad pays a nonsense revenue; the consent and
+// tracking sandboxes get outcomes they know.
 
 #include "services/AdSandboxProfile.h"
+#include "services/ConsentSandbox.h"
 
 #include "FuzzSupport.h"
 
@@ -30,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         svc::ParseSandboxProfile(std::string_view(reinterpret_cast<const char*>(data), size), warnings);
     CheckNetwork(profile.admob);
     CheckNetwork(profile.max);
+    const svc::ConsentProfile consent =
+        svc::ParseConsentProfile(std::string_view(reinterpret_cast<const char*>(data), size), warnings);
+    if (svc::ConsentOutcomeName(consent.consent) == "?" || svc::TrackingOutcomeName(consent.tracking) == "?")
+        std::abort();
     fuzz::ForgetLog();
     return 0;
 }
