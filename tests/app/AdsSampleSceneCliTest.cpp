@@ -62,6 +62,11 @@ expect-scene KX_MainMenu
 tap-ui BackButton
 frames 2
 expect-scene SampleSceneForAds
+# Its facade's start-up runs, but holds and releases no game scene over the sample.
+advance 12
+expect-log StartOpenAdLogic:
+expect-log No MainMenu is loaded in the background here.
+expect-scene SampleSceneForAds
 )";
     EXPECT_EQ(Trove("--scene SampleSceneForAds", script), 0);
 }

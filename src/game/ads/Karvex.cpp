@@ -198,7 +198,8 @@ eng::Routine Karvex::BackgroundMainMenuLoad() {
     // Only a start on the first scene hands over to the main scene; a facade that comes up in
     // another scene (the ads sample) leaves the scenes alone.
     eng::SceneManager& scenes = GetEngine().Scenes();
-    if (currentActiveSceneName != SplashSceneName || MainMenuSceneName.empty() ||
+    const eng::Scene* active = scenes.ActiveScene();
+    if (!active || active->Name() != SplashSceneName || MainMenuSceneName.empty() ||
         !scenes.IsRegistered(MainMenuSceneName)) {
         log("No MainMenu is loaded in the background here.");
         co_return;
