@@ -78,6 +78,13 @@ std::vector<Theme> RegularThemes() {
     extras("CityPark", 1, 2);
     extras("Room", 1, 0);
     for (Theme& th : themes) th.relaxing = th.file == "Room";
+    // The first level is kept easy; the others grow harder in the order they are played.
+    const std::pair<const char*, double> depth[] = {{"CityBeach", 0.0},  {"CityPark", 0.3},
+                                                    {"MiceWorld", 0.45}, {"Island", 0.55},
+                                                    {"CutiePie", 0.8},   {"Room", 0.85}};
+    for (Theme& th : themes)
+        for (const auto& [level, d] : depth)
+            if (th.level == level) th.depth = d;
     return themes;
 }
 
@@ -157,6 +164,7 @@ std::vector<Theme> ChallengeThemes() {
         h.kinds = hard[i].kinds;
         h.gameMode = "Ch_Hard";
         h.mood = i % 2 == 1 ? Mood::Sunset : Mood::Day;
+        h.depth = 1.0;
         h.description = hard[i].description;
         themes.push_back(h);
         Theme sp;
@@ -168,6 +176,7 @@ std::vector<Theme> ChallengeThemes() {
         sp.gameMode = "CH_Special";
         sp.popable = true;
         sp.mood = i % 2 == 0 ? Mood::Sunset : Mood::Day;
+        sp.depth = 0.5;
         HideSet(sp, sets[static_cast<size_t>(i)]);
         themes.push_back(sp);
     }
@@ -214,6 +223,7 @@ std::vector<Theme> WordThemes() {
         w.counts = {16, 14, 14};
         w.kinds = 16;
         w.relaxing = i % 3 == 2;
+        w.depth = 0.45;
         w.mood = i % 2 == 1 ? Mood::Sunset : Mood::Day;
         w.description = words[i].description;
         w.avoid = NotForWords();

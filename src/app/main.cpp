@@ -30,7 +30,7 @@ const CLI::Validator kPath(
 
 constexpr const char* kUsage =
     "usage: trove [--headless] [--data-dir DIR] [--seed N] [--script FILE|-] [--autoplay] "
-    "[--screenshot-dir DIR] [--scene NAME] | trove check-level FILE...\n";
+    "[--screenshot-dir DIR] [--scene NAME] | trove check-level [--figures FILE] FILE...\n";
 
 }  // namespace
 
@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> levelFiles;
     auto* check = cli.add_subcommand("check-level", "Check level files; one line per fault");
     check->add_option("FILE", levelFiles, "Level files")->required();
+    std::string figuresFile;
+    check->add_option("--figures", figuresFile,
+                      "Also write the difficulty figures of the files here (Markdown)");
 
     try {
         cli.parse(argc, argv);
@@ -64,7 +67,7 @@ int main(int argc, char** argv) {
         std::cerr << "trove: " << e.what() << "\n" << kUsage;
         return 2;
     }
-    if (check->parsed()) return app::CheckLevelCommand(levelFiles, std::cout);
+    if (check->parsed()) return app::CheckLevelCommand(levelFiles, std::cout, figuresFile);
     if (const auto scenes = app::GameSceneNames();
         !firstScene.empty() && std::find(scenes.begin(), scenes.end(), firstScene) == scenes.end()) {
         std::cerr << "trove: no scene " << firstScene << "\n" << kUsage;

@@ -148,6 +148,29 @@ TEST(LevelCheck, TheIconPoolAndTheSpriteTestAreOptions) {
     EXPECT_NE(faults[1].find("frame: sprite \"🦪\" is not available"), std::string::npos);
 }
 
+TEST(LevelCheck, NoHiddenObjectPassesForAControlOrRewardOfTheInterface) {
+    const std::string text = [] {
+        std::ifstream in(Fixture("valid.json"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const struct {
+        const char* sprite;
+        bool refused;
+    } cases[] = {{"🪙", true}, {"🧭", true}, {"🎁", true},  {"⏱️", true}, {"🕐", true},
+                 {"⭐", true},    {"🔒", true},    {"🐚", false}, {"🏺", false}};
+    for (const auto& c : cases) {
+        std::string doc = text;
+        const std::string from = "\"sprite\": \"🐚\", \"position\": [5, -3]";
+        const size_t at = doc.find(from);
+        ASSERT_NE(at, std::string::npos);
+        doc.replace(at, from.size(), std::string("\"sprite\": \"") + c.sprite + "\", \"position\": [5, -3]");
+        const std::string faults = Join(CheckLevelText(doc));
+        EXPECT_EQ(faults.find("looks like a control or reward") != std::string::npos, c.refused)
+            << c.sprite << ": " << faults;
+        EXPECT_EQ(LooksLikeInterface(c.sprite), c.refused) << c.sprite;
+    }
+}
+
 TEST(LevelCheck, EmojiSprites) {
     const struct {
         const char* text;

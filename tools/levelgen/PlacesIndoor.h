@@ -109,6 +109,9 @@ inline void BuildMice(Scene& s) {
          true,
          {{"🧀", 2, 0.6, 0.9, 20}, {"🥜", 1, 0.5, 0.7, 40}, {"🌰", 1, 0.5, 0.7, 40}}},  // floor
     };
+    s.zones[1].occluders = {{"🥫", 1, 0.6, 0.9, 6}, {"🧃", 1, 0.6, 0.8, 6}, {"🍯", 1, 0.6, 0.8, 6}};
+    s.Front(2, Front::Cloth, Hex(sun ? "#b08a5a" : "#cfa874"), Hex(sun ? "#7a5a34" : "#96703f"));
+    s.zones[0].occluders = {{"🕸", 1, 0.7, 1.0, 10}, {"🧱", 1, 0.6, 0.9, 3}};
     shelves = {1.2, 4.8, 8.4};
     s.zoneAt = [=](V p) {
         if (p.y < floorY) return 2;
@@ -203,6 +206,11 @@ inline void BuildSweets(Scene& s) {
         {{}, 0, true},                                                               // counter
         {floorPicks, 0.35, true, {{"🍬", 1, 0.5, 0.7, 30}, {"🍭", 1, 0.5, 0.7, 30}}},  // floor
     };
+    s.zones[1].occluders = {{"🍥", 1, 0.5, 0.8, 15}, {"🍡", 1, 0.6, 0.9, 20}, {"🥮", 1, 0.5, 0.7, 10}};
+    s.zones[0].occluders = {{"🎏", 1, 0.6, 0.9, 10}, {"🪅", 1, 0.7, 1.0, 10}, {"🎐", 1, 0.6, 0.9, 5}};
+    s.zones[2].occluders.push_back({"🍥", 1, 0.5, 0.7, 20});
+    s.zones[2].occluders.push_back({"🍡", 1, 0.6, 0.8, 20});
+    s.Front(2, Front::Cloth, Hex(sun ? "#e7a9c0" : "#f7c6d9"), Hex(sun ? "#b86d8c" : "#d98fae"));
     s.zoneAt = [=](V p) {
         if (p.y > 10.6) return -1;
         if (p.y < floorY) return 2;
@@ -355,6 +363,8 @@ inline void BuildRoom(Scene& s) {
          true,
          {{"🧺", 1, 0.7, 0.9, 5}, {"📦", 1, 0.7, 1.0, 5}, {"🧦", 1, 0.5, 0.6, 30}}},  // floors
     };
+    s.Front(1, Front::Cloth, Hex(sun ? "#a77a9a" : "#c99ab8"), Hex(sun ? "#6e4a66" : "#8d5f80"));
+    s.zones[0].occluders = {{"🎐", 1, 0.6, 0.9, 5}, {"🪴", 1, 0.8, 1.1, 4}};
     s.zoneAt = [=](V p) {
         if (p.y > 10.2) return -1;
         return p.y < floorY ? 1 : 0;

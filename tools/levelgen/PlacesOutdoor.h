@@ -152,6 +152,9 @@ inline void BuildBeach(Scene& s) {
          true,
          {{"🪑", 1, 0.8, 1.0, 3}}},  // boardwalk
     };
+    s.Front(2, Front::Water, seaBottom, Mix(seaBottom, seaTop, 0.4));
+    s.Front(3, Front::Sand, Lighten(sand, 0.1), sandDeep);
+    s.Front(4, Front::Fence, Hex("#f2f2f2"), Hex("#b0b0b0"));
     s.zoneAt = [=](V p) {
         if (p.y > horizon) return 0;
         if (p.y > farSea) return 1;
@@ -288,6 +291,9 @@ inline void BuildIsland(Scene& s) {
          true,
          {{"🌿", 3, 0.6, 1.0, 15}, {"🍃", 1, 0.5, 0.8, 30}, {"🌱", 1, 0.5, 0.8, 15}}},  // jungle
     };
+    s.Front(1, Front::Water, reef, Mix(reef, shallowSea, 0.6));
+    s.Front(2, Front::Sand, Lighten(sand, 0.08), Shade(sand, 0.85));
+    s.Front(3, Front::Leaves, Lighten(grassTop, 0.1), grassBottom);
     s.zoneAt = where;
     s.Scatter(0.95);
     s.PlaceHidden();
@@ -452,6 +458,9 @@ inline void BuildPark(Scene& s) {
          0.35,
          true},  // water
     };
+    s.Front(1, Front::Grass, Lighten(grassTop, 0.05), grassBottom);
+    s.Front(2, Front::Fence, Hex("#f4efe6"), pathEdge);
+    s.Front(3, Front::Water, Hex(sun ? "#8fa7c9" : "#6fc3e0"), Hex(sun ? "#5f6f9a" : "#3b8fc0"));
     s.zoneAt = [=](V p) {
         if (p.y > skyline - 0.3) return 0;
         if (inPond(p)) return 3;

@@ -95,6 +95,7 @@ struct Theme {
     std::string gameMode = "Regular";
     bool relaxing = false;  // relaxing levels close with a showcase of their first kinds
     bool popable = false;
+    double depth = 0.5;     // 0..1: how far objects are tucked away, shrunk and turned
     int treasureBoxes = 0;  // tappable extras, placed after everything else from a stream of
     int apples = 0;         // their own, so adding them moves nothing that was there
     // A themed set of kinds that the level hides instead of its place's own.
@@ -119,13 +120,29 @@ struct Pick {
     double rot = 8;     // rotation jitter, degrees either way
 };
 
+// What grows or stands in front of an object's lower part where it lies.
+enum class Front { None, Grass, Sand, Water, Fence, Cloth, Leaves };
+
 struct Zone {
     std::vector<Pick> decor;
     double fill = 0.5;            // chance that one grid cell gets a glyph
     bool hidden = true;           // hidden objects may sit here
     std::vector<Pick> occluders;  // foreground glyphs that may overlap an object's edge
     LevelColor tint{};
+    Front front = Front::None;
+    LevelColor frontA{}, frontB{};  // its colours, light and dark
 };
+
+// Findable kinds that would read as a control or reward of the interface around the scene
+// (counters, power-ups, the chest, timers, locks): never hidden.
+inline bool LooksLikeInterface(std::string_view name) {
+    static const char* const names[] = {
+        "Coin",      "Compass", "Gem",    "Star", "Lock",    "Trophy",    "Medal", "Clock",     "Alarm Clock",
+        "Hourglass", "Watch",   "Ticket", "Gift", "Package", "Money Bag", "Heart", "Lightning", "Light Bulb"};
+    for (const char* n : names)
+        if (name == n) return true;
+    return false;
+}
 
 enum LayerId : size_t { kSky, kFar, kGround, kDetail, kDecor, kForeground, kAmbience, kLayerCount };
 
@@ -163,7 +180,8 @@ class Scene {
                                [&](const char* a) { return std::string_view(a) == name; });
         });
         std::vector<const Kind*> kinds;
-        for (const char* name : pool) kinds.push_back(&KindNamed(name));
+        for (const char* name : pool)
+            if (!LooksLikeInterface(name)) kinds.push_back(&KindNamed(name));
         rng.Shuffle(kinds);
         if (static_cast<int>(kinds.size()) < theme.kinds) Fail(theme.file + ": the kind pool is too small");
         kinds.resize(static_cast<size_t>(theme.kinds));
@@ -172,6 +190,12 @@ class Scene {
             reserved_.insert(k->emoji);
             for (const char* f : k->frames) reserved_.insert(f);
         }
+    }
+
+    void Front(size_t zone, levelgen::Front front, LevelColor light, LevelColor dark) {
+        zones[zone].front = front;
+        zones[zone].frontA = light;
+        zones[zone].frontB = dark;
     }
 
     [[nodiscard]] bool Reserved(const std::string& emoji) const { return reserved_.count(emoji) > 0; }
@@ -297,7 +321,19 @@ class Scene {
 
     void Place(const Pick& p, V pos, size_t layer, LevelColor tint, bool fixed = false) {
         const double scale = rng.Range(p.smin, p.smax), rot = rng.Range(-p.rot, p.rot);
-        Glyph(layer, p.emoji, pos, scale, rot, rng.Chance(0.5), tint, fixed);
+        const bool flip = rng.Chance(0.5);
+        // A glyph seen too often in one area makes a wallpaper of it; past the cap the cell stays bare.
+        int& seen = repeats_[{p.emoji, AreaOf(pos)}];
+        if (seen >= kRepeatCap) return;
+        if (Glyph(layer, p.emoji, pos, scale, rot, flip, tint, fixed)) ++seen;
+    }
+    // Of one decor glyph scattered in one area, at most this many.
+    static constexpr int kRepeatCap = 4;
+
+    [[nodiscard]] int AreaOf(V p) const {
+        for (size_t a = 0; a < regions.size(); ++a)
+            if (p.x >= regions[a].x0 && p.x < regions[a].x1) return static_cast<int>(a);
+        return 0;
     }
 
     // Decor over the whole world on a jittered grid, each cell by the zone under it.
@@ -308,9 +344,16 @@ class Scene {
                 const V p{r.x0 + (gx + rng.Range(0.1, 0.9)) * cell, r.y0 + (gy + rng.Range(0.1, 0.9)) * cell};
                 const int z = zoneAt(p);
                 const double roll = rng.Unit();
-                if (z < 0 || roll >= zones[static_cast<size_t>(z)].fill) continue;
-                if (const Pick* pick = Choose(zones[static_cast<size_t>(z)].decor))
+                // Easier levels are less crowded, harder ones more.
+                if (z < 0 || roll >= zones[static_cast<size_t>(z)].fill * (0.7 + 0.5 * theme.depth)) continue;
+                // A second pick when the first has used up its share of the area.
+                for (int t = 0; t < 2; ++t) {
+                    const Pick* pick = Choose(zones[static_cast<size_t>(z)].decor);
+                    if (!pick) break;
+                    if (repeats_[{pick->emoji, AreaOf(p)}] >= kRepeatCap) continue;
                     Place(*pick, p, kDecor, zones[static_cast<size_t>(z)].tint);
+                    break;
+                }
             }
         }
     }
@@ -360,6 +403,7 @@ class Scene {
         }
         ThinDecor();
         Occlude();
+        Lights();
     }
 
     [[nodiscard]] bool ClearOfHidden(V p, double r) const {
@@ -374,7 +418,9 @@ class Scene {
     LevelColor background = Hex("#87ceeb");
     LevelColor cloudColor = Hex("#ffffff");
     LevelColor coverColor = Hex("#e8eef3");
-    double minCam = 4, maxCam = 12;
+    // At the widest the view (13.5 x 24 at 12) stays smaller than the ground every way, so the
+    // search always pans.
+    double minCam = 4, maxCam = 10;
 
   private:
     struct PlacedGlyph {
@@ -441,9 +487,10 @@ class Scene {
     }
 
     bool PlaceOne(const Kind* kind, size_t area, bool tutorial) {
+        const double turn = 10 + 40 * theme.depth;
         auto commit = [&](V p, double s) {
-            hidden_.push_back({kind, Snap(p), Q(s), tutorial ? 0.0 : Q(rng.Range(-30, 30)),
-                               !tutorial && rng.Chance(0.4), area, tutorial});
+            hidden_.push_back({kind, Snap(p), Q(s), tutorial ? 0.0 : Q(rng.Range(-turn, turn)),
+                               !tutorial && rng.Chance(0.5), area, tutorial});
             return true;
         };
         if (tutorial) {
@@ -454,20 +501,25 @@ class Scene {
                 if (Fits(p, 0.45, area)) return commit(p, 0.9);
             }
         }
+        // Camouflage: on harder levels an object mostly lies beside decor of its own colour; on
+        // easy ones mostly beside decor of another, where it shows.
+        const bool camouflage = rng.Chance(0.2 + 0.8 * theme.depth);
         std::vector<size_t> anchors, matching;
         for (size_t i = 0; i < glyphs_.size(); ++i) {
             const PlacedGlyph& g = glyphs_[i];
             if (!g.anchor || (g.layer != kDecor && g.layer != kDetail) || !regions[area].Contains(g.pos, 0.3))
                 continue;
             anchors.push_back(i);
-            if (g.hue == kind->hue) matching.push_back(i);
+            if ((g.hue == kind->hue) == camouflage) matching.push_back(i);
         }
         for (int t = 0; t < 240; ++t) {
             const std::vector<size_t>& pool = (t < 120 && !matching.empty()) ? matching : anchors;
             if (pool.empty()) break;
             const PlacedGlyph& g = glyphs_[rng.Pick(pool)];
+            // Harder levels shrink their objects further and let them match their neighbours' size.
+            const double lo = 0.75 - 0.3 * theme.depth, hi = 1.12 - 0.4 * theme.depth;
             const double s =
-                g.scale > 1.6 ? rng.Range(0.55, 0.85) : Clamp(g.scale * rng.Range(0.75, 1.1), 0.55, 0.95);
+                g.scale > 1.6 ? rng.Range(lo, hi - 0.1) : Clamp(g.scale * rng.Range(0.7, 1.15), lo, hi);
             const double r = s * trove::kTapRadiusPerScale, gr = g.scale * 0.5;
             const double a = rng.Range(0, 2 * kPi);
             const double d = g.scale > 1.6 ? rng.Range(0, 0.6) * gr : rng.Range(0.4, 0.8) * (gr + r);
@@ -494,29 +546,199 @@ class Scene {
         }
     }
 
-    // Some objects get a foreground glyph over one edge, never over another object's centre.
+    static bool Thin(std::string_view name) {
+        static const char* const names[] = {
+            "Spoon",       "Needle", "Safety Pin", "Paperclip",  "Ruler",   "Cutlery",    "Wrench",
+            "Screwdriver", "Key",    "Feather",    "Magic Wand", "Anchor",  "Telescope",  "Trumpet",
+            "Saxophone",   "Broom",  "Toothbrush", "Lipstick",   "Pushpin", "Set Square", "Bone",
+            "Axe",         "Hammer", "Boomerang",  "Lollipop",   "Moon",    "Banana",     "Glasses"};
+        for (const char* n : names)
+            if (name == n) return true;
+        return false;
+    }
+
+    // The part of an emoji's box its picture fills, as a disc: radius per unit of scale.
+    static constexpr double kInk = 0.45;
+
+    // Share of the disc (c, r) inside the disc (q, rq), on a sample grid (plain arithmetic only).
+    static double DiscShareIn(V c, double r, V q, double rq) {
+        int in = 0, all = 0;
+        for (int j = 0; j < 20; ++j)
+            for (int i = 0; i < 20; ++i) {
+                const V p{c.x + r * ((i + 0.5) / 10 - 1), c.y + r * ((j + 0.5) / 10 - 1)};
+                if (Dist(p, c) > r) continue;
+                ++all;
+                if (Dist(p, q) <= rq) ++in;
+            }
+        return all ? static_cast<double>(in) / all : 0;
+    }
+    // Share of a disc of radius r below the line `h` above its lowest point.
+    static double DiscShareBelow(double r, double h) {
+        int in = 0, all = 0;
+        for (int j = 0; j < 40; ++j)
+            for (int i = 0; i < 40; ++i) {
+                const double x = r * ((i + 0.5) / 20 - 1), y = r * ((j + 0.5) / 20 - 1);
+                if (x * x + y * y > r * r) continue;
+                ++all;
+                if (y + r <= h) ++in;
+            }
+        return all ? static_cast<double>(in) / all : 0;
+    }
+
+    // Many objects are partly tucked behind what grows or stands where they lie: grass, a sand
+    // drift, a wave, a fence, a fold of cloth, leaves, or a glyph over one side. Each covers a
+    // share chosen for the level's depth and never more than well under half of the object, so a
+    // player who finds it sees that it was there all along; the first-level hint's object stays clear.
     void Occlude() {
         for (const Hidden& h : hidden_) {
-            if (h.tutorial || !rng.Chance(0.3)) continue;
+            if (h.tutorial || !rng.Chance(0.1 + 0.8 * theme.depth)) continue;
             const int z = zoneAt(h.pos);
             if (z < 0) continue;
-            const Pick* pick = Choose(zones[static_cast<size_t>(z)].occluders);
-            if (!pick) continue;
-            const double r = h.scale * 0.5;
-            for (int t = 0; t < 8; ++t) {
-                const double s = Clamp(h.scale * rng.Range(0.8, 1.2), pick->smin, pick->smax);
-                const double a = rng.Range(0, 2 * kPi);
-                const double d = rng.Range(0.85, 1.05) * (r + s * 0.5);
-                const V p{h.pos.x + Cos(a) * d, h.pos.y + Sin(a) * d};
-                bool clear = true;
-                for (const Hidden& o : hidden_)
-                    if (&o != &h && Dist(p, o.pos) < 0.95 * (s * 0.5 + o.scale * 0.5)) clear = false;
-                if (!clear) continue;
-                const double rot = rng.Range(-pick->rot, pick->rot);
-                Glyph(kForeground, pick->emoji, p, s, rot, rng.Chance(0.5),
-                      zones[static_cast<size_t>(z)].tint, true, false);
-                break;
+            const Zone& zone = zones[static_cast<size_t>(z)];
+            // Thin things (a needle, a spoon) vanish behind less.
+            const double share =
+                rng.Range(0.15, 0.18 + 0.15 * theme.depth) * (Thin(h.kind->name) ? 0.5 : 1.0);
+            const double r = h.scale * kInk;
+            const bool band = zone.front != Front::None && rng.Chance(0.65);
+            if (band && FrontOver(h, zone, r, share)) continue;
+            GlyphOver(h, zone, r, share);
+        }
+    }
+
+    bool FrontOver(const Hidden& h, const Zone& zone, double r, double share) {
+        double lo = 0, hi = 2 * r;
+        for (int i = 0; i < 24; ++i) {
+            const double mid = (lo + hi) / 2;
+            (DiscShareBelow(r, mid) < share ? lo : hi) = mid;
+        }
+        // Tips and fringes rise a little over the line; the line sits lower to make up for them.
+        const double fringe = 0.35 * r;
+        const double top = h.pos.y - r + lo - 0.4 * fringe, bottom = h.pos.y - r - 0.25;
+        const double xa = h.pos.x - 1.35 * r - 0.25, xb = h.pos.x + 1.35 * r + 0.25;
+        const double e = top - bottom + 0.1;  // a sand drift's half height
+        const double low = zone.front == Front::Sand ? top - 2 * e : bottom;
+        for (const Hidden& o : hidden_) {
+            if (&o == &h) continue;
+            const double orr = o.scale * kInk;
+            if (o.pos.x + orr > xa - 0.2 && o.pos.x - orr < xb + 0.2 && o.pos.y - orr < top + fringe + 0.1 &&
+                o.pos.y + orr > low)
+                return false;
+        }
+        const LevelColor a = zone.frontA, b = zone.frontB;
+        switch (zone.front) {
+            case Front::None:
+                return false;
+            case Front::Grass: {
+                std::vector<V> pts{{xa, bottom}};
+                const int n = std::max(3, static_cast<int>((xb - xa) / 0.16));
+                const double w = (xb - xa) / n;
+                for (int k = 0; k < n; ++k) {
+                    pts.push_back({xa + k * w, top - rng.Range(0.04, 0.14)});
+                    pts.push_back(
+                        {xa + (k + 0.5) * w + rng.Range(-0.05, 0.05), top + rng.Range(0.0, fringe)});
+                }
+                pts.push_back({xb, top - 0.08});
+                pts.push_back({xb, bottom});
+                Fill2(Polygon(kForeground, pts, a), b);
+                return true;
             }
+            case Front::Leaves: {
+                Fill2(Polygon(kForeground,
+                              {{xa + 0.1, bottom},
+                               {xa + 0.1, top - 0.12},
+                               {xb - 0.1, top - 0.12},
+                               {xb - 0.1, bottom}},
+                              b),
+                      Shade(b, 0.8));
+                for (double x = xa + 0.15; x < xb - 0.1; x += rng.Range(0.22, 0.34)) {
+                    const double ang = rng.Range(-60, 60);
+                    Ellipse(kForeground, {x, top - rng.Range(0.0, 0.1) * r},
+                            {rng.Range(0.7, 1.0) * fringe * 2, fringe}, Mix(a, b, rng.Unit()), ang);
+                }
+                return true;
+            }
+            case Front::Sand: {
+                Fill2(Ellipse(kForeground, {h.pos.x + rng.Range(-0.1, 0.1), top - e}, {xb - xa + 0.3, 2 * e},
+                              a),
+                      b);
+                for (int k = 0; k < 4; ++k)
+                    Ellipse(kForeground, {rng.Range(xa + 0.3, xb - 0.3), rng.Range(bottom, top - 0.1)},
+                            {0.06, 0.05}, Shade(b, 0.85));
+                return true;
+            }
+            case Front::Water: {
+                std::vector<V> pts = Wave(xa, xb, top, 0.05, 0.55, rng.Range(0, 6), 0.1);
+                std::vector<V> foam = pts;
+                pts.push_back({xb, bottom});
+                pts.push_back({xa, bottom});
+                Fill2(Polygon(kForeground, pts, WithAlpha(a, 235)), WithAlpha(b, 235));
+                Path(kForeground, foam, 0.06, WithAlpha(Hex("#ffffff"), 210));
+                return true;
+            }
+            case Front::Fence: {
+                for (double x = xa + 0.1; x < xb - 0.05; x += 0.3)
+                    Border(Polygon(kForeground,
+                                   {{x - 0.08, bottom},
+                                    {x + 0.08, bottom},
+                                    {x + 0.08, top - 0.08},
+                                    {x, top + 0.04},
+                                    {x - 0.08, top - 0.08}},
+                                   a),
+                           0.02, b);
+                Rect(kForeground, {(xa + xb) / 2, top - 0.25}, {xb - xa, 0.09}, b);
+                return true;
+            }
+            case Front::Cloth: {
+                Border(Fill2(Rect(kForeground, {(xa + xb) / 2, (top + bottom) / 2 - 0.05},
+                                  {xb - xa, top - bottom + 0.1}, a, 0, 0.12),
+                             b),
+                       0.04, Shade(b, 0.8));
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void GlyphOver(const Hidden& h, const Zone& zone, double r, double share) {
+        const Pick* pick = Choose(zone.occluders);
+        if (!pick) return;
+        for (int t = 0; t < 8; ++t) {
+            const double s = Clamp(h.scale * rng.Range(0.8, 1.25), pick->smin, pick->smax);
+            const double q = s * kInk, ang = rng.Range(0, 2 * kPi);
+            const V dir{Cos(ang), Sin(ang)};
+            // The nearer the cover, the more it hides: find the distance that hides `share`.
+            double lo = 0, hi = r + q;
+            for (int i = 0; i < 20; ++i) {
+                const double mid = (lo + hi) / 2;
+                (DiscShareIn(h.pos, r, h.pos + dir * mid, q) > share ? lo : hi) = mid;
+            }
+            const V p = h.pos + dir * hi;
+            bool clear = true;
+            for (const Hidden& o : hidden_)
+                if (&o != &h && DiscShareIn(o.pos, o.scale * kInk, p, q) > 0.08) clear = false;
+            if (!clear) continue;
+            const double rot = rng.Range(-pick->rot, pick->rot);
+            Glyph(kForeground, pick->emoji, p, s, rot, rng.Chance(0.5), zone.tint, true, false);
+            return;
+        }
+    }
+
+    // Light that changes how things read: a soft shade and a warm pool in every area, and a glow
+    // over the whole scene at sunset. Kept faint enough that nothing under it is hidden.
+    void Lights() {
+        auto soft = [&](V c, V size, LevelColor col, int rings) {
+            for (int k = 0; k < rings; ++k) {
+                const double f = 1.0 - 0.2 * k;
+                Ellipse(kAmbience, c, {size.x * f, size.y * f}, col);
+            }
+        };
+        for (const Region& reg : regions) {
+            const V shade{rng.Range(reg.x0 + 2, reg.x1 - 2), rng.Range(-9, -1)};
+            const double w = rng.Range(4, 6.5);
+            soft(shade, {w, w * rng.Range(0.5, 0.75)}, WithAlpha(Hex("#141a3a"), 15), 4);
+            const V lamp{rng.Range(reg.x0 + 2, reg.x1 - 2), rng.Range(-6, 4)};
+            const double lw = Sunset() ? rng.Range(6, 9) : rng.Range(3, 4.5);
+            soft(lamp, {lw, lw * 0.8}, WithAlpha(Hex(Sunset() ? "#ff9a52" : "#fff1a8"), 14), 4);
         }
     }
 
@@ -566,6 +788,7 @@ class Scene {
 
     std::vector<trove::ArtLayerAsset> layers_;
     std::vector<PlacedGlyph> glyphs_;
+    std::map<std::pair<std::string, int>, int> repeats_;  // decor glyphs placed, by emoji and area
     std::vector<const Kind*> kinds_;
     std::set<std::string> reserved_;
     std::vector<Hidden> hidden_;

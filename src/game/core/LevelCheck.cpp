@@ -231,6 +231,9 @@ class Checker {
             const HiddenObjectAsset& o = level_.Object(ref);
             Sprite(Describe(ref), o.sprite);
             for (const std::string& f : o.frames) Sprite(Describe(ref) + " frame", f);
+            if (LooksLikeInterface(o.sprite))
+                faults_.push_back(Describe(ref) + ": sprite " + Quote(o.sprite) +
+                                  " looks like a control or reward of the game's interface");
         }
         for (size_t l = 0; l < level_.layers.size(); ++l) {
             const auto& items = level_.layers[l].items;
@@ -344,6 +347,17 @@ class Checker {
 };
 
 }  // namespace
+
+bool LooksLikeInterface(std::string_view sprite) {
+    static constexpr std::string_view kInterface[] = {
+        "🪙", "🧭", "🔍",    "🔎", "⏱", "⏲", "⏰", "⌛", "⏳", "⌚", "💎", "⭐", "🌟", "🎁", "🔒", "🔓", "🏆",
+        "🏅", "🥇", "🎟", "🎫", "💰", "🕐", "🕑", "🕒", "🕓", "🕔", "🕕", "🕖", "🕗", "🕘", "🕙", "🕚", "🕛"};
+    // A variation selector after the emoji changes nothing of what it shows.
+    if (sprite.size() >= 3 && sprite.substr(sprite.size() - 3) == "\xEF\xB8\x8F") sprite.remove_suffix(3);
+    for (std::string_view e : kInterface)
+        if (sprite == e) return true;
+    return false;
+}
 
 bool IsEmojiSprite(std::string_view utf8) {
     std::vector<char32_t> cps;

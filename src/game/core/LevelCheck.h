@@ -26,6 +26,11 @@ struct CheckOptions {
     std::function<bool(std::string_view)> spriteAvailable;
 };
 
+// Emoji the interface shows around a level (the coin counter, the compass and magnifier, the chest,
+// timers, stars, locks, the gem shop): a hidden object drawn as one would pass for a button or a
+// reward, so none may be one.
+[[nodiscard]] bool LooksLikeInterface(std::string_view sprite);
+
 // Non-empty, valid UTF-8, and the first codepoint lies in one of the emoji blocks.
 [[nodiscard]] bool IsEmojiSprite(std::string_view utf8);
 
