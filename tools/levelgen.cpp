@@ -79,8 +79,8 @@ std::vector<Theme> RegularThemes() {
     extras("Room", 1, 0);
     for (Theme& th : themes) th.relaxing = th.file == "Room";
     // The first level is kept easy; the others grow harder in the order they are played.
-    const std::pair<const char*, double> depth[] = {{"CityBeach", 0.0},  {"CityPark", 0.3},
-                                                    {"MiceWorld", 0.45}, {"Island", 0.55},
+    const std::pair<const char*, double> depth[] = {{"CityBeach", 0.0},  {"CityPark", 0.4},
+                                                    {"MiceWorld", 0.5}, {"Island", 0.55},
                                                     {"CutiePie", 0.8},   {"Room", 0.85}};
     for (Theme& th : themes)
         for (const auto& [level, d] : depth)

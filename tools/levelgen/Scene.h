@@ -131,7 +131,19 @@ struct Zone {
     LevelColor tint{};
     Front front = Front::None;
     LevelColor frontA{}, frontB{};  // its colours, light and dark
+    bool wet = false;               // water: only what swims or floats is hidden here
 };
+
+// What may lie in water: what lives there and what floats.
+inline bool Floats(std::string_view name) {
+    static const char* const names[] = {"Fish",    "Tropical Fish", "Blowfish", "Octopus",    "Shrimp",
+                                        "Lobster", "Crab",          "Shell",    "Turtle",     "Duck",
+                                        "Frog",    "Anchor",        "Coconut",  "Volleyball", "Soccer Ball",
+                                        "Droplet", "Flip-Flop",     "Bucket",   "Balloon",    "Snail"};
+    for (const char* n : names)
+        if (name == n) return true;
+    return false;
+}
 
 // Findable kinds that would read as a control or reward of the interface around the scene
 // (counters, power-ups, the chest, timers, locks): never hidden.
@@ -196,6 +208,49 @@ class Scene {
         zones[zone].front = front;
         zones[zone].frontA = light;
         zones[zone].frontB = dark;
+        zones[zone].wet = front == levelgen::Front::Water;
+    }
+
+    // Small drawn bits over the ground (tufts, pebbles, ripples), so the ground is not one flat
+    // colour between the glyphs.
+    void Speckle(double cell = 0.9) {
+        const Region r = World();
+        for (double y = r.y0; y < r.y1 - cell; y += cell) {
+            for (double x = r.x0; x < r.x1 - cell; x += cell) {
+                const V p{x + rng.Range(0.1, 0.9) * cell, y + rng.Range(0.1, 0.9) * cell};
+                const int z = zoneAt(p);
+                const double roll = rng.Unit();
+                if (z < 0 || roll > 0.3) continue;
+                const Zone& zone = zones[static_cast<size_t>(z)];
+                const double w = rng.Range(0.22, 0.42), h = rng.Range(0.18, 0.36), t = rng.Unit();
+                switch (zone.front) {
+                    case levelgen::Front::Grass:
+                    case levelgen::Front::Leaves:
+                        Polygon(kDetail,
+                                {{p.x - w / 2, p.y},
+                                 {p.x - w / 4, p.y + h * 0.8},
+                                 {p.x - w / 8, p.y + 0.03},
+                                 {p.x, p.y + h},
+                                 {p.x + w / 8, p.y + 0.03},
+                                 {p.x + w / 4, p.y + h * 0.7},
+                                 {p.x + w / 2, p.y}},
+                                Shade(Mix(zone.frontA, zone.frontB, t), 0.85));
+                        break;
+                    case levelgen::Front::Sand:
+                    case levelgen::Front::Fence:
+                        Ellipse(kDetail, p, {w * 0.6, h * 0.45},
+                                WithAlpha(Shade(zone.frontB, 0.8 + 0.15 * t), 150), rng.Range(-30, 30));
+                        break;
+                    case levelgen::Front::Water:
+                        Path(kDetail, {{p.x - w, p.y}, {p.x, p.y + 0.06}, {p.x + w, p.y}}, 0.04,
+                             WithAlpha(Hex("#ffffff"), 80));
+                        break;
+                    case levelgen::Front::None:
+                    case levelgen::Front::Cloth:
+                        break;
+                }
+            }
+        }
     }
 
     [[nodiscard]] bool Reserved(const std::string& emoji) const { return reserved_.count(emoji) > 0; }
@@ -328,7 +383,7 @@ class Scene {
         if (Glyph(layer, p.emoji, pos, scale, rot, flip, tint, fixed)) ++seen;
     }
     // Of one decor glyph scattered in one area, at most this many.
-    static constexpr int kRepeatCap = 4;
+    static constexpr int kRepeatCap = 7;
 
     [[nodiscard]] int AreaOf(V p) const {
         for (size_t a = 0; a < regions.size(); ++a)
@@ -387,6 +442,7 @@ class Scene {
 
     // --- hidden objects -------------------------------------------------------------------
     void PlaceHidden() {
+        Speckle();
         int total = 0;
         for (int c : theme.counts) total += c;
         // Every kind at least twice, the rest spread at random, then dealt to the areas in turn.
@@ -477,10 +533,11 @@ class Scene {
         }
     }
 
-    bool Fits(V p, double r, size_t area) const {
+    bool Fits(const Kind* kind, V p, double r, size_t area) const {
         if (!regions[area].Contains(p, r + 0.15)) return false;
         const int z = zoneAt(p);
         if (z < 0 || !zones[static_cast<size_t>(z)].hidden) return false;
+        if (zones[static_cast<size_t>(z)].wet && !Floats(kind->name)) return false;
         for (const Hidden& h : hidden_)
             if (Dist(p, h.pos) < 1.2 * (r + h.scale * trove::kTapRadiusPerScale) + 0.05) return false;
         return true;
@@ -498,7 +555,7 @@ class Scene {
             const V home = regions[0].Center();
             for (int t = 0; t < 400; ++t) {
                 const V p{home.x + rng.Range(-2.5, 2.5), home.y + rng.Range(-3, 1)};
-                if (Fits(p, 0.45, area)) return commit(p, 0.9);
+                if (Fits(kind, p, 0.45, area)) return commit(p, 0.9);
             }
         }
         // Camouflage: on harder levels an object mostly lies beside decor of its own colour; on
@@ -524,13 +581,13 @@ class Scene {
             const double a = rng.Range(0, 2 * kPi);
             const double d = g.scale > 1.6 ? rng.Range(0, 0.6) * gr : rng.Range(0.4, 0.8) * (gr + r);
             const V p{g.pos.x + Cos(a) * d, g.pos.y + Sin(a) * d};
-            if (Fits(p, r, area)) return commit(p, s);
+            if (Fits(kind, p, r, area)) return commit(p, s);
         }
         const Region& reg = regions[area];
         for (int t = 0; t < 2000; ++t) {
             const double s = t < 1000 ? rng.Range(0.55, 0.85) : 0.5;
             const V p{rng.Range(reg.x0, reg.x1), rng.Range(reg.y0, reg.y1)};
-            if (Fits(p, s * trove::kTapRadiusPerScale, area)) return commit(p, s);
+            if (Fits(kind, p, s * trove::kTapRadiusPerScale, area)) return commit(p, s);
         }
         return false;
     }
@@ -548,10 +605,11 @@ class Scene {
 
     static bool Thin(std::string_view name) {
         static const char* const names[] = {
-            "Spoon",       "Needle", "Safety Pin", "Paperclip",  "Ruler",   "Cutlery",    "Wrench",
-            "Screwdriver", "Key",    "Feather",    "Magic Wand", "Anchor",  "Telescope",  "Trumpet",
-            "Saxophone",   "Broom",  "Toothbrush", "Lipstick",   "Pushpin", "Set Square", "Bone",
-            "Axe",         "Hammer", "Boomerang",  "Lollipop",   "Moon",    "Banana",     "Glasses"};
+            "Spoon",     "Needle",      "Safety Pin", "Paperclip", "Ruler",      "Cutlery",
+            "Wrench",    "Screwdriver", "Key",        "Feather",   "Magic Wand", "Anchor",
+            "Telescope", "Trumpet",     "Saxophone",  "Broom",     "Toothbrush", "Lipstick",
+            "Pushpin",   "Set Square",  "Bone",       "Axe",       "Hammer",     "Boomerang",
+            "Lollipop",  "Moon",        "Banana",     "Glasses",   "Cherries",   "Snake"};
         for (const char* n : names)
             if (name == n) return true;
         return false;
@@ -597,7 +655,7 @@ class Scene {
             const Zone& zone = zones[static_cast<size_t>(z)];
             // Thin things (a needle, a spoon) vanish behind less.
             const double share =
-                rng.Range(0.15, 0.18 + 0.15 * theme.depth) * (Thin(h.kind->name) ? 0.5 : 1.0);
+                rng.Range(0.15, 0.18 + 0.12 * theme.depth) * (Thin(h.kind->name) ? 0.5 : 1.0);
             const double r = h.scale * kInk;
             const bool band = zone.front != Front::None && rng.Chance(0.65);
             if (band && FrontOver(h, zone, r, share)) continue;
@@ -639,17 +697,15 @@ class Scene {
                 }
                 pts.push_back({xb, top - 0.08});
                 pts.push_back({xb, bottom});
-                Fill2(Polygon(kForeground, pts, a), b);
+                Fill2(Polygon(kForeground, pts, a), WithAlpha(b, 0));
                 return true;
             }
             case Front::Leaves: {
                 Fill2(Polygon(kForeground,
-                              {{xa + 0.1, bottom},
-                               {xa + 0.1, top - 0.12},
-                               {xb - 0.1, top - 0.12},
-                               {xb - 0.1, bottom}},
+                              Blob({(xa + xb) / 2, (top + bottom) / 2 - 0.05}, 1, (xb - xa) / 2 - 0.05,
+                                   (top - bottom) / 2 + 0.05, 16, 0.06),
                               b),
-                      Shade(b, 0.8));
+                      WithAlpha(Shade(b, 0.8), 0));
                 for (double x = xa + 0.15; x < xb - 0.1; x += rng.Range(0.22, 0.34)) {
                     const double ang = rng.Range(-60, 60);
                     Ellipse(kForeground, {x, top - rng.Range(0.0, 0.1) * r},
@@ -689,10 +745,12 @@ class Scene {
                 return true;
             }
             case Front::Cloth: {
-                Border(Fill2(Rect(kForeground, {(xa + xb) / 2, (top + bottom) / 2 - 0.05},
-                                  {xb - xa, top - bottom + 0.1}, a, 0, 0.12),
-                             b),
-                       0.04, Shade(b, 0.8));
+                // A fold of cloth: a soft lump with a crease, fading where it meets the floor.
+                const V c{(xa + xb) / 2, (top + bottom) / 2 - 0.05};
+                Fill2(Polygon(kForeground, Blob(c, 1, (xb - xa) / 2, (top - bottom) / 2 + 0.05, 20, 0.05), a),
+                      WithAlpha(b, 60));
+                Path(kForeground, {{xa + 0.3, top - 0.12}, {c.x, top - 0.2}, {xb - 0.3, top - 0.1}}, 0.04,
+                     WithAlpha(Shade(b, 0.8), 150));
                 return true;
             }
         }
@@ -728,17 +786,17 @@ class Scene {
     void Lights() {
         auto soft = [&](V c, V size, LevelColor col, int rings) {
             for (int k = 0; k < rings; ++k) {
-                const double f = 1.0 - 0.2 * k;
+                const double f = 1.0 - 0.8 * k / rings;
                 Ellipse(kAmbience, c, {size.x * f, size.y * f}, col);
             }
         };
         for (const Region& reg : regions) {
             const V shade{rng.Range(reg.x0 + 2, reg.x1 - 2), rng.Range(-9, -1)};
             const double w = rng.Range(4, 6.5);
-            soft(shade, {w, w * rng.Range(0.5, 0.75)}, WithAlpha(Hex("#141a3a"), 15), 4);
+            soft(shade, {w, w * rng.Range(0.5, 0.75)}, WithAlpha(Hex("#141a3a"), 8), 8);
             const V lamp{rng.Range(reg.x0 + 2, reg.x1 - 2), rng.Range(-6, 4)};
             const double lw = Sunset() ? rng.Range(6, 9) : rng.Range(3, 4.5);
-            soft(lamp, {lw, lw * 0.8}, WithAlpha(Hex(Sunset() ? "#ff9a52" : "#fff1a8"), 14), 4);
+            soft(lamp, {lw, lw * 0.8}, WithAlpha(Hex(Sunset() ? "#ff9a52" : "#fff1a8"), 7), 8);
         }
     }
 

@@ -141,7 +141,7 @@ std::string_view SeriesName(DifficultySeries series) {
 DifficultyBand BandOf(DifficultySeries series) {
     switch (series) {
         case DifficultySeries::First:
-            return {18.f, 31.f};
+            return {18.f, 32.f};
         case DifficultySeries::Regular:
             return {28.f, 47.f};
         case DifficultySeries::Word:
