@@ -96,7 +96,11 @@ inline void Shelf(Scene& s, double x0, double x1, double y, LevelColor wood, con
         if (x + sc > x1 - 0.1) break;
         const double rot = s.rng.Range(-3, 3);
         const bool flip = s.rng.Chance(0.5);
-        s.Glyph(kDecor, p->emoji, {x + sc / 2, y + sc / 2 - 0.04}, sc, rot, flip, {}, false);
+        // A thing the area has enough of leaves room for the next pick.
+        if (!s.Glyph(kDecor, p->emoji, {x + sc / 2, y + sc / 2 - 0.04}, sc, rot, flip, {}, false)) {
+            x += 0.1;
+            continue;
+        }
         x += sc + s.rng.Range(0.05, gap);
     }
 }

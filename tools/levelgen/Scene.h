@@ -351,6 +351,12 @@ class Scene {
     bool Glyph(size_t layer, const char* emoji, V pos, double scale, double rot = 0, bool flip = false,
                LevelColor tint = {}, bool fixed = true, bool anchor = true) {
         if (Reserved(emoji)) return false;
+        // Loose decor seen too often in one area makes a wallpaper of it; past the cap it is left out.
+        if (!fixed && layer == kDecor) {
+            int& seen = repeats_[{emoji, AreaOf(pos)}];
+            if (seen >= kRepeatCap) return false;
+            ++seen;
+        }
         glyphs_.push_back(
             {emoji, Snap(pos), Q(scale), Q(rot), flip, tint, HueOf(emoji), layer, fixed, anchor, true});
         return true;
@@ -377,12 +383,9 @@ class Scene {
     void Place(const Pick& p, V pos, size_t layer, LevelColor tint, bool fixed = false) {
         const double scale = rng.Range(p.smin, p.smax), rot = rng.Range(-p.rot, p.rot);
         const bool flip = rng.Chance(0.5);
-        // A glyph seen too often in one area makes a wallpaper of it; past the cap the cell stays bare.
-        int& seen = repeats_[{p.emoji, AreaOf(pos)}];
-        if (seen >= kRepeatCap) return;
-        if (Glyph(layer, p.emoji, pos, scale, rot, flip, tint, fixed)) ++seen;
+        Glyph(layer, p.emoji, pos, scale, rot, flip, tint, fixed);
     }
-    // Of one decor glyph scattered in one area, at most this many.
+    // Of one loose decor glyph in one area, at most this many.
     static constexpr int kRepeatCap = 7;
 
     [[nodiscard]] int AreaOf(V p) const {
