@@ -78,10 +78,12 @@ std::vector<Theme> RegularThemes() {
     extras("CityPark", 1, 2);
     extras("Room", 1, 0);
     for (Theme& th : themes) th.relaxing = th.file == "Room";
+    // The tutorial's object on the level a new player starts with: round, plain and easy to name.
+    for (Theme& th : themes)
+        if (th.file == "CityBeach_oldFirstLevel") th.tutorialKind = "Volleyball";
     // The first level is kept easy; the others grow harder in the order they are played.
-    const std::pair<const char*, double> depth[] = {{"CityBeach", 0.0},  {"CityPark", 0.4},
-                                                    {"MiceWorld", 0.5}, {"Island", 0.55},
-                                                    {"CutiePie", 0.8},   {"Room", 0.85}};
+    const std::pair<const char*, double> depth[] = {{"CityBeach", 0.0}, {"CityPark", 0.4}, {"MiceWorld", 0.5},
+                                                    {"Island", 0.55},   {"CutiePie", 0.8}, {"Room", 0.85}};
     for (Theme& th : themes)
         for (const auto& [level, d] : depth)
             if (th.level == level) th.depth = d;

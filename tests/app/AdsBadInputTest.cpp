@@ -107,7 +107,7 @@ TEST_P(AdsBadInput, TheGameStartsSaysSoPlaysAndPaysOnlyWhatTheConfigurationAllow
     if (app::FindObject(runtime->Engine(), "OfferPanel", true)) Run("tap-ui OfferPanel/Card/CloseButton");
     Run("advance 1");
     const int found = runtime->Engine().Settings().GetInt("totalHiddenObjectsFound Level 0", 0);
-    Run("tap-object Octopus");
+    Run("tap-object Kite");
     Run("advance 0.5");
     EXPECT_EQ(runtime->Engine().Settings().GetInt("totalHiddenObjectsFound Level 0", 0), found + 1) << c.name;
 }

@@ -1,5 +1,5 @@
 // `tap-object` in the real game: the first level, once its tutorial is over, with one of its two
-// "Octopus" pushed out of the camera's reach.
+// "Kite" pushed out of the camera's reach.
 
 #include "app/Runtime.h"
 #include "app/ScenarioDriver.h"
@@ -52,29 +52,29 @@ struct FirstLevel : ::testing::Test {
 
 }  // namespace
 
-TEST_F(FirstLevel, TapObjectFindsTheOctopusWithinReachWhenTheFirstIsOutOfIt) {
+TEST_F(FirstLevel, TapObjectFindsTheKiteWithinReachWhenTheFirstIsOutOfIt) {
     // Both of area 1 are findable; the first in the hierarchy goes far below the beach.
     eng::GameObject* first =
-        app::FindObject(runtime->Engine(), "CityBeach_oldFirstLevel Area 1/Octopuses/Octopus[0]", true);
+        app::FindObject(runtime->Engine(), "CityBeach_oldFirstLevel Area 1/Kites/Kite[0]", true);
     eng::GameObject* second =
-        app::FindObject(runtime->Engine(), "CityBeach_oldFirstLevel Area 1/Octopuses/Octopus[1]", true);
+        app::FindObject(runtime->Engine(), "CityBeach_oldFirstLevel Area 1/Kites/Kite[1]", true);
     ASSERT_TRUE(first && second);
     ASSERT_TRUE(first->CompareTag("HidddenObject") && second->CompareTag("HidddenObject"));
     first->GetTransform().SetPosition({-9.7f, -60.f});
 
-    const auto answer = Run("tap-object Octopus");
+    const auto answer = Run("tap-object Kite");
     EXPECT_EQ(answer.status, app::ScenarioDriver::Status::Ok) << answer.message;
     Run("advance 0.5");
     EXPECT_EQ(Prefs().GetInt("totalHiddenObjectsFound Level 0", 0), 2);
-    EXPECT_EQ(Prefs().GetInt("CityBeach_oldFirstLevel Area 1_Octopus1_IsTaken", 0), 1);
-    EXPECT_EQ(Prefs().GetInt("CityBeach_oldFirstLevel Area 1_Octopus0_IsTaken", 0), 0);
+    EXPECT_EQ(Prefs().GetInt("CityBeach_oldFirstLevel Area 1_Kite1_IsTaken", 0), 1);
+    EXPECT_EQ(Prefs().GetInt("CityBeach_oldFirstLevel Area 1_Kite0_IsTaken", 0), 0);
     EXPECT_TRUE(first->ActiveInHierarchy());
 
     // The one left is out of reach: an answer that says so, and nothing counted.
-    const auto none = Run("tap-object \"Area 1/Octopuses/Octopus\"");
-    EXPECT_EQ(none.message, "no active world object named 'Area 1/Octopuses/Octopus'")
+    const auto none = Run("tap-object \"Area 1/Kites/Kite\"");
+    EXPECT_EQ(none.message, "no active world object named 'Area 1/Kites/Kite'")
         << "a path's steps are whole names";
-    const auto far = Run("tap-object \"CityBeach_oldFirstLevel Area 1/Octopuses/Octopus\"");
-    EXPECT_EQ(far.message, "cannot bring 'CityBeach_oldFirstLevel Area 1/Octopuses/Octopus' into view");
+    const auto far = Run("tap-object \"CityBeach_oldFirstLevel Area 1/Kites/Kite\"");
+    EXPECT_EQ(far.message, "cannot bring 'CityBeach_oldFirstLevel Area 1/Kites/Kite' into view");
     EXPECT_EQ(Prefs().GetInt("totalHiddenObjectsFound Level 0", 0), 2);
 }

@@ -53,7 +53,7 @@ TEST_F(LevelRuntimeCameraTest, ZoomLimitsOpenCloseForHalfASecondThenFollowTheLev
         w.Seconds(0.55f);
         EXPECT_EQ(w.touch->minZoom, c.min);
         EXPECT_EQ(w.touch->maxZoom, holder->maxCamValue);
-        EXPECT_EQ(holder->maxCamValue, 12.f);
+        EXPECT_EQ(holder->maxCamValue, 10.f);  // as the level files author it
     }
 }
 

@@ -95,9 +95,10 @@ struct Theme {
     std::string gameMode = "Regular";
     bool relaxing = false;  // relaxing levels close with a showcase of their first kinds
     bool popable = false;
-    double depth = 0.5;     // 0..1: how far objects are tucked away, shrunk and turned
-    int treasureBoxes = 0;  // tappable extras, placed after everything else from a stream of
-    int apples = 0;         // their own, so adding them moves nothing that was there
+    double depth = 0.5;        // 0..1: how far objects are tucked away, shrunk and turned
+    std::string tutorialKind;  // the kind of the first-level hint's object; empty = any
+    int treasureBoxes = 0;     // tappable extras, placed after everything else from a stream of
+    int apples = 0;            // their own, so adding them moves nothing that was there
     // A themed set of kinds that the level hides instead of its place's own.
     std::vector<const char*> hides;
     // Kinds the level never hides.
@@ -197,6 +198,11 @@ class Scene {
         rng.Shuffle(kinds);
         if (static_cast<int>(kinds.size()) < theme.kinds) Fail(theme.file + ": the kind pool is too small");
         kinds.resize(static_cast<size_t>(theme.kinds));
+        // The first-level hint teaches with a kind chosen for it.
+        if (!theme.tutorialKind.empty()) {
+            const Kind* want = &KindNamed(theme.tutorialKind);
+            if (std::find(kinds.begin(), kinds.end(), want) == kinds.end()) kinds.back() = want;
+        }
         kinds_ = kinds;
         for (const Kind* k : kinds_) {
             reserved_.insert(k->emoji);
@@ -385,6 +391,8 @@ class Scene {
         const bool flip = rng.Chance(0.5);
         Glyph(layer, p.emoji, pos, scale, rot, flip, tint, fixed);
     }
+    // World units at the top and bottom of the world that the interface covers at the widest view.
+    static constexpr double kHeaderBand = 2.0, kBannerBand = 1.6;
     // Of one loose decor glyph in one area, at most this many.
     static constexpr int kRepeatCap = 7;
 
@@ -403,7 +411,7 @@ class Scene {
                 const int z = zoneAt(p);
                 const double roll = rng.Unit();
                 // Easier levels are less crowded, harder ones more.
-                if (z < 0 || roll >= zones[static_cast<size_t>(z)].fill * (0.7 + 0.5 * theme.depth)) continue;
+                if (z < 0 || roll >= zones[static_cast<size_t>(z)].fill * (0.6 + 0.6 * theme.depth)) continue;
                 // A second pick when the first has used up its share of the area.
                 for (int t = 0; t < 2; ++t) {
                     const Pick* pick = Choose(zones[static_cast<size_t>(z)].decor);
@@ -452,6 +460,10 @@ class Scene {
         std::vector<const Kind*> bag;
         for (int i = 0; i < total; ++i) bag.push_back(kinds_[static_cast<size_t>(i) % kinds_.size()]);
         rng.Shuffle(bag);
+        if (!theme.tutorialKind.empty()) {
+            const Kind* want = &KindNamed(theme.tutorialKind);
+            std::swap(bag.front(), *std::find(bag.begin(), bag.end(), want));
+        }
         size_t next = 0;
         for (size_t a = 0; a < regions.size(); ++a) {
             for (int i = 0; i < theme.counts[a]; ++i) {
@@ -538,6 +550,9 @@ class Scene {
 
     bool Fits(const Kind* kind, V p, double r, size_t area) const {
         if (!regions[area].Contains(p, r + 0.15)) return false;
+        // With the camera at the world's edge the header covers the top of the screen and the
+        // banner the bottom, at the widest view most: nothing is hidden where they would sit on it.
+        if (p.y + r > H / 2 - kHeaderBand || p.y - r < -H / 2 + kBannerBand) return false;
         const int z = zoneAt(p);
         if (z < 0 || !zones[static_cast<size_t>(z)].hidden) return false;
         if (zones[static_cast<size_t>(z)].wet && !Floats(kind->name)) return false;
