@@ -229,6 +229,10 @@ class Scene {
                 if (z < 0 || roll > 0.3) continue;
                 const Zone& zone = zones[static_cast<size_t>(z)];
                 const double w = rng.Range(0.22, 0.42), h = rng.Range(0.18, 0.36), t = rng.Unit();
+                const bool flat = zone.front == levelgen::Front::Sand || zone.front == levelgen::Front::Fence;
+                const double turn = flat ? rng.Range(-30, 30) : 0;
+                // Every other one is enough to break up the ground, and keeps the bake light.
+                if (++speckles_ % 2 == 0) continue;
                 switch (zone.front) {
                     case levelgen::Front::Grass:
                     case levelgen::Front::Leaves:
@@ -245,7 +249,7 @@ class Scene {
                     case levelgen::Front::Sand:
                     case levelgen::Front::Fence:
                         Ellipse(kDetail, p, {w * 0.6, h * 0.45},
-                                WithAlpha(Shade(zone.frontB, 0.8 + 0.15 * t), 150), rng.Range(-30, 30));
+                                WithAlpha(Shade(zone.frontB, 0.8 + 0.15 * t), 150), turn);
                         break;
                     case levelgen::Front::Water:
                         Path(kDetail, {{p.x - w, p.y}, {p.x, p.y + 0.06}, {p.x + w, p.y}}, 0.04,
@@ -805,16 +809,16 @@ class Scene {
         auto soft = [&](V c, V size, LevelColor col, int rings) {
             for (int k = 0; k < rings; ++k) {
                 const double f = 1.0 - 0.8 * k / rings;
-                Ellipse(kAmbience, c, {size.x * f, size.y * f}, col);
+                Ellipse(kForeground, c, {size.x * f, size.y * f}, col);
             }
         };
         for (const Region& reg : regions) {
             const V shade{rng.Range(reg.x0 + 2, reg.x1 - 2), rng.Range(-9, -1)};
             const double w = rng.Range(4, 6.5);
-            soft(shade, {w, w * rng.Range(0.5, 0.75)}, WithAlpha(Hex("#141a3a"), 8), 8);
+            soft(shade, {w, w * rng.Range(0.5, 0.75)}, WithAlpha(Hex("#141a3a"), 18), 3);
             const V lamp{rng.Range(reg.x0 + 2, reg.x1 - 2), rng.Range(-6, 4)};
             const double lw = Sunset() ? rng.Range(6, 9) : rng.Range(3, 4.5);
-            soft(lamp, {lw, lw * 0.8}, WithAlpha(Hex(Sunset() ? "#ff9a52" : "#fff1a8"), 7), 8);
+            soft(lamp, {lw, lw * 0.8}, WithAlpha(Hex(Sunset() ? "#ff9a52" : "#fff1a8"), 17), 3);
         }
     }
 
@@ -864,7 +868,8 @@ class Scene {
 
     std::vector<trove::ArtLayerAsset> layers_;
     std::vector<PlacedGlyph> glyphs_;
-    std::map<std::pair<std::string, int>, int> repeats_;  // decor glyphs placed, by emoji and area
+    std::map<std::pair<std::string, int>, int> repeats_;
+    int speckles_ = 0;  // decor glyphs placed, by emoji and area
     std::vector<const Kind*> kinds_;
     std::set<std::string> reserved_;
     std::vector<Hidden> hidden_;
