@@ -113,7 +113,7 @@ inline void BuildMice(Scene& s) {
     };
     s.zones[1].occluders = {{"🥫", 1, 0.6, 0.9, 6}, {"🧃", 1, 0.6, 0.8, 6}, {"🍯", 1, 0.6, 0.8, 6}};
     s.Front(2, Front::Cloth, Hex(sun ? "#b08a5a" : "#cfa874"), Hex(sun ? "#7a5a34" : "#96703f"));
-    s.zones[0].occluders = {{"🕸", 1, 0.7, 1.0, 10}, {"🧱", 1, 0.6, 0.9, 3}};
+    s.zones[0].occluders = {{"🕸", 1, 0.7, 1.0, 10}, {"🧄", 1, 0.6, 0.9, 3}};
     shelves = {1.2, 4.8, 8.4};
     s.zoneAt = [=](V p) {
         if (p.y < floorY) return 2;
