@@ -1,7 +1,5 @@
 #include "backend/sdl/SdlPreparedCopies.h"
 
-#include "engine/gfx/Image.h"
-
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -79,7 +77,22 @@ void SdlPreparedCopies::Forget(uint32_t texture) {
     }
 }
 
-SDL_Texture* SdlPreparedCopies::Find(const Key& key, const eng::Image& pixels) {
+bool SdlPreparedCopies::ReadsBack(SDL_Renderer* renderer) {
+    SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 2, 1);
+    if (!probe) return false;
+    const uint32_t put[2] = {0x80402010u, 0xff10e0c0u};
+    bool same = false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_UpdateTexture(probe, nullptr, put, 8) == 0 && SDL_LockTexture(probe, nullptr, &pixels, &pitch) == 0) {
+        same = std::memcmp(pixels, put, sizeof put) == 0;
+        SDL_UnlockTexture(probe);
+    }
+    SDL_DestroyTexture(probe);
+    return same;
+}
+
+SDL_Texture* SdlPreparedCopies::Find(const Key& key, SDL_Texture* source) {
     if (auto it = copies_.find(key); it != copies_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture;
@@ -94,29 +107,26 @@ SDL_Texture* SdlPreparedCopies::Find(const Key& key, const eng::Image& pixels) {
     if (!again || bytes_ + area * 4 > kBudgetBytes || (area > kLargePixels && madeLarge_)) return nullptr;
     seen_.erase(seen);
     madeLarge_ = madeLarge_ || area > kLargePixels;
-    return Make(key, pixels);
+    return Make(key, source);
 }
 
-SDL_Texture* SdlPreparedCopies::Make(const Key& key, const eng::Image& pixels) {
-    if (pixels.Empty() || key.srcX < 0 || key.srcY < 0 || key.srcX + key.srcW > pixels.width ||
-        key.srcY + key.srcH > pixels.height)
+SDL_Texture* SdlPreparedCopies::Make(const Key& key, SDL_Texture* texture) {
+    int width = 0, height = 0;
+    if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 || key.srcX < 0 ||
+        key.srcY < 0 || key.srcX + key.srcW > width || key.srcY + key.srcH > height)
         return nullptr;
     // The whole texture as the device holds it, so that stretching reads the same neighbours.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return nullptr;
     SDL_Surface* source =
-        SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!source || !stretched) {
         SDL_FreeSurface(source);
         SDL_FreeSurface(stretched);
+        SDL_UnlockTexture(texture);
         return nullptr;
-    }
-    for (int y = 0; y < pixels.height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(source->pixels) +
-                                                static_cast<ptrdiff_t>(y) * source->pitch);
-        for (int x = 0; x < pixels.width; ++x) {
-            const uint8_t* p = pixels.At(x, y);
-            row[x] = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-        }
     }
     SDL_Rect src{key.srcX, key.srcY, key.srcW, key.srcH};
     SDL_Rect dst{0, 0, key.w, key.h};
@@ -136,14 +146,15 @@ SDL_Texture* SdlPreparedCopies::Make(const Key& key, const eng::Image& pixels) {
         if (failed == 0) Unpremultiply(*stretched);
     }
     SDL_FreeSurface(source);
-    SDL_Texture* texture = failed == 0 ? SDL_CreateTextureFromSurface(renderer_, stretched) : nullptr;
+    SDL_UnlockTexture(texture);
+    SDL_Texture* copy = failed == 0 ? SDL_CreateTextureFromSurface(renderer_, stretched) : nullptr;
     SDL_FreeSurface(stretched);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, key.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!copy) return nullptr;
+    SDL_SetTextureBlendMode(copy, key.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const size_t bytes = size_t(key.w) * size_t(key.h) * 4;
-    copies_[key] = {texture, bytes, frame_};
+    copies_[key] = {copy, bytes, frame_};
     bytes_ += bytes;
-    return texture;
+    return copy;
 }
 
 void SdlPreparedCopies::EndFrame() {

@@ -4,10 +4,6 @@
 #include <cstdint>
 #include <unordered_map>
 
-namespace eng {
-struct Image;
-}
-
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -41,9 +37,12 @@ class SdlPreparedCopies {
     // Drops the copies made from a texture.
     void Forget(uint32_t texture);
 
-    // The ready copy for `key`, made now from `pixels` (the texture's, straight RGBA) if the same
-    // draw came last frame too; null otherwise.
-    SDL_Texture* Find(const Key& key, const eng::Image& pixels);
+    // The ready copy for `key`, made now from `source` (the device's texture, streaming ARGB, whose
+    // locked pixels the software renderer gives as they are) if the same draw came last frame too;
+    // null otherwise.
+    SDL_Texture* Find(const Key& key, SDL_Texture* source);
+    // True when this renderer's locked textures read back what was put in them, which copies need.
+    [[nodiscard]] static bool ReadsBack(SDL_Renderer* renderer);
     // Once a frame: lets copies go that have not been drawn for a while.
     void EndFrame();
     [[nodiscard]] size_t Bytes() const { return bytes_; }
@@ -57,7 +56,7 @@ class SdlPreparedCopies {
         size_t bytes = 0;
         uint64_t lastUsed = 0;
     };
-    SDL_Texture* Make(const Key& key, const eng::Image& pixels);
+    SDL_Texture* Make(const Key& key, SDL_Texture* source);
 
     SDL_Renderer* renderer_;
     Filter filter_;

@@ -49,7 +49,11 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, glm::ivec2 referenceSiz
                      SDL_GetError());
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    if (software_)
+    // Ready copies are made from the device's own texels, so the engine need not keep its pixels.
+    const bool readsBack = software_ && SdlPreparedCopies::ReadsBack(renderer_);
+    if (software_ && !readsBack)
+        eng::LogWarn("The software renderer's textures do not read back; drawing without ready copies");
+    if (readsBack)
         prepared_ = std::make_unique<SdlPreparedCopies>(renderer_, filter_ == TextureFilter::Linear
                                                                        ? SdlPreparedCopies::Filter::Linear
                                                                        : SdlPreparedCopies::Filter::Nearest);
@@ -73,8 +77,10 @@ SdlRenderDevice::~SdlRenderDevice() {
 
 uint32_t SdlRenderDevice::Upload(const eng::Image& image) {
     if (!renderer_ || image.Empty()) return 0;
+    // Ready copies read a texture's texels back, which takes a streaming one.
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        SDL_CreateTexture(renderer_, kTextureFormat, prepared_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                          image.width, image.height);
     if (!texture) {
         eng::LogWarn("Could not upload a {}x{} texture: {}", image.width, image.height, SDL_GetError());
         return 0;
@@ -423,7 +429,9 @@ bool SdlRenderDevice::DrawPrepared(const eng::Texture& texture, const SDL_Rect& 
     // A same-size untinted copy is the fast case already.
     if (!stretched && key.tint[0] == 255 && key.tint[1] == 255 && key.tint[2] == 255 && key.tint[3] == 255)
         return false;
-    SDL_Texture* copy = prepared_->Find(key, texture.Pixels());
+    const auto source = textures_.find(texture.DeviceId());
+    if (source == textures_.end()) return false;
+    SDL_Texture* copy = prepared_->Find(key, source->second);
     if (!copy) return false;
     SDL_RenderCopyF(renderer_, copy, nullptr, &dst);
     return true;

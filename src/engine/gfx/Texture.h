@@ -5,21 +5,33 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace eng {
 
-// Pixels the engine made (a glyph, a panel, a gradient) and, once drawn, their backend copy.
+// Pixels the engine made (a glyph, a panel, a gradient) and, once drawn, their backend copy. The
+// pixels here go once the backend has its copy, unless something asked to read them later.
 class Texture {
   public:
     Texture(std::string key, Image image, bool placeholder = false)
-        : key_(std::move(key)), image_(std::move(image)), placeholder_(placeholder) {}
+        : key_(std::move(key)),
+          image_(std::move(image)),
+          width_(image_.width),
+          height_(image_.height),
+          placeholder_(placeholder) {}
 
     [[nodiscard]] const std::string& Key() const { return key_; }
-    [[nodiscard]] int Width() const { return image_.width; }
-    [[nodiscard]] int Height() const { return image_.height; }
+    [[nodiscard]] int Width() const { return width_; }
+    [[nodiscard]] int Height() const { return height_; }
+    // Empty once uploaded, unless kept (Textures::KeepPixels).
     [[nodiscard]] const Image& Pixels() const { return image_; }
+    // What the pixels take, here and in the backend's copy.
+    [[nodiscard]] size_t Bytes() const {
+        return image_.pixels.size() + (deviceId_ != 0 ? static_cast<size_t>(width_) * height_ * 4 : 0);
+    }
     // True when it stands in for something that could not be made (no emoji font, say).
     [[nodiscard]] bool IsPlaceholder() const { return placeholder_; }
 
@@ -30,7 +42,9 @@ class Texture {
     friend class Textures;
     std::string key_;
     Image image_;
+    int width_ = 0, height_ = 0;
     bool placeholder_ = false;
+    bool keepPixels_ = false;
     uint32_t deviceId_ = 0;
 };
 

@@ -14,7 +14,7 @@ Textures::~Textures() {
 
 std::shared_ptr<const Texture> Textures::Find(const std::string& key) const {
     auto it = named_.find(key);
-    return it == named_.end() ? nullptr : it->second;
+    return it == named_.end() ? nullptr : it->second.texture;
 }
 
 std::shared_ptr<const Texture> Textures::GetOrCreate(const std::string& key,
@@ -26,24 +26,50 @@ std::shared_ptr<const Texture> Textures::GetOrCreate(const std::string& key,
 std::shared_ptr<const Texture> Textures::Put(const std::string& key, Image image, bool placeholder) {
     auto t = std::make_shared<Texture>(key, std::move(image), placeholder);
     auto it = named_.find(key);
-    if (it != named_.end() && it->second->deviceId_ != 0) pendingRelease_.push_back(it->second->deviceId_);
-    named_[key] = t;
+    if (it != named_.end()) Forget(it->second.texture);
+    named_[key] = {t, frame_};
     pendingUpload_.push_back(t);
     return t;
 }
 
-std::shared_ptr<const Texture> Textures::Emoji(std::string_view utf8, std::string_view nameForPlaceholder) {
-    const std::string key = "emoji:" + std::string(utf8);
-    if (auto t = Find(key)) return t;
+void Textures::KeepPixels(const std::shared_ptr<const Texture>& texture) {
+    if (!texture) return;
+    if (texture->deviceId_ != 0 && texture->image_.Empty())
+        LogWarn("Texture '{}' was asked to keep pixels it no longer has", texture->key_);
+    // Only textures of this cache come here; the flag is ours to set.
+    const_cast<Texture&>(*texture).keepPixels_ = true;
+}
+
+void Textures::Forget(const std::shared_ptr<Texture>& texture) {
+    if (texture->deviceId_ != 0) pendingRelease_.push_back(texture->deviceId_);
+    texture->deviceId_ = 0;
+}
+
+Image Textures::MakeEmoji(std::string_view utf8, std::string_view nameForPlaceholder, bool& placeholder) {
     std::optional<Image> glyph;
     if (fonts_ && fonts_->HasEmojiFont()) glyph = fonts_->RenderEmoji(utf8);
-    if (glyph && !glyph->Empty()) return Put(key, std::move(*glyph));
+    placeholder = !glyph || glyph->Empty();
+    if (!placeholder) return std::move(*glyph);
     if (!warnedNoEmoji_) {
         warnedNoEmoji_ = true;
         LogWarn("No colour emoji glyph for '{}' (is fonts-noto-color-emoji installed?); drawing placeholders",
                 nameForPlaceholder.empty() ? utf8 : nameForPlaceholder);
     }
-    return Put(key, PlaceholderGlyph(nameForPlaceholder.empty() ? utf8 : nameForPlaceholder, fonts_), true);
+    return PlaceholderGlyph(nameForPlaceholder.empty() ? utf8 : nameForPlaceholder, fonts_);
+}
+
+std::shared_ptr<const Texture> Textures::Emoji(std::string_view utf8, std::string_view nameForPlaceholder) {
+    const std::string key = "emoji:" + std::string(utf8);
+    if (auto t = Find(key)) return t;
+    bool placeholder = false;
+    Image image = MakeEmoji(utf8, nameForPlaceholder, placeholder);
+    return Put(key, std::move(image), placeholder);
+}
+
+Image Textures::EmojiPixels(std::string_view utf8) {
+    if (auto t = Find("emoji:" + std::string(utf8)); t && !t->Pixels().Empty()) return t->Pixels();
+    bool placeholder = false;
+    return MakeEmoji(utf8, {}, placeholder);
 }
 
 std::shared_ptr<const Texture> Textures::Text(std::string_view utf8, int pixelSize, FontWeight weight) {
@@ -85,25 +111,76 @@ void Textures::Sync(RenderDevice& device) {
         device_ = &device;
         pendingRelease_.clear();
         pendingUpload_.clear();
-        for (auto& [k, t] : named_) pendingUpload_.push_back(t);
+        for (auto& [k, e] : named_) pendingUpload_.push_back(e.texture);
         for (auto& [k, e] : text_) pendingUpload_.push_back(e.texture);
-        for (auto& t : pendingUpload_) t->deviceId_ = 0;
+        size_t lost = 0;
+        for (auto& w : pendingUpload_) {
+            const std::shared_ptr<Texture> t = w.lock();
+            if (t->deviceId_ != 0 && t->image_.Empty()) ++lost;
+            t->deviceId_ = 0;
+        }
+        // Pixels go once uploaded, so a second device gets only what was made since or kept.
+        if (lost > 0) LogWarn("A new render device: {} textures uploaded before cannot be drawn on it", lost);
     }
     for (uint32_t id : pendingRelease_) device.Release(id);
     pendingRelease_.clear();
-    for (auto& t : pendingUpload_)
-        if (t->deviceId_ == 0 && !t->image_.Empty()) t->deviceId_ = device.Upload(t->image_);
+    for (auto& w : pendingUpload_) {
+        const std::shared_ptr<Texture> t = w.lock();
+        // Gone before it was drawn (replaced, or let go unused): nothing to upload.
+        if (!t || t->deviceId_ != 0 || t->image_.Empty()) continue;
+        t->deviceId_ = device.Upload(t->image_);
+        // The backend has its copy; ours would only double what a texture costs.
+        if (t->deviceId_ != 0 && !t->keepPixels_) t->image_ = Image{};
+    }
     pendingUpload_.clear();
+}
+
+size_t Textures::Bytes() const {
+    size_t bytes = 0;
+    for (const auto& [k, e] : named_) bytes += e.texture->Bytes();
+    for (const auto& [k, e] : text_) bytes += e.texture->Bytes();
+    return bytes;
+}
+
+void Textures::TrimNamed() {
+    // What only this cache holds, longest unused first, goes until the rest fits the budget.
+    std::vector<std::pair<uint64_t, const std::string*>> unused;
+    size_t unusedBytes = 0;
+    for (auto& [key, e] : named_) {
+        if (e.texture.use_count() > 1) {
+            e.lastUsed = frame_;
+            continue;
+        }
+        unused.emplace_back(e.lastUsed, &key);
+        unusedBytes += e.texture->Bytes();
+    }
+    if (unusedBytes <= unusedBudget_) return;
+    std::sort(unused.begin(), unused.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first || (a.first == b.first && *a.second < *b.second); });
+    std::vector<std::string> gone;
+    for (const auto& [last, key] : unused) {
+        if (unusedBytes <= unusedBudget_) break;
+        const NamedEntry& e = named_.at(*key);
+        unusedBytes -= e.texture->Bytes();
+        gone.push_back(*key);
+    }
+    for (const std::string& key : gone) {
+        auto it = named_.find(key);
+        Forget(it->second.texture);
+        named_.erase(it);
+    }
 }
 
 void Textures::EndFrame(uint64_t frame) {
     frame_ = frame;
     constexpr uint64_t kKeepFrames = 120;
     if (frame % 60 != 0) return;
+    std::erase_if(pendingUpload_, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
+    TrimNamed();
     for (auto it = text_.begin(); it != text_.end();) {
         // Only drop what nobody else still draws with.
         if (frame - it->second.lastUsed > kKeepFrames && it->second.texture.use_count() == 1) {
-            if (it->second.texture->deviceId_ != 0) pendingRelease_.push_back(it->second.texture->deviceId_);
+            Forget(it->second.texture);
             it = text_.erase(it);
         } else {
             ++it;

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/Log.h"
 #include "engine/gfx/Textures.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDraw.h"
@@ -167,6 +168,14 @@ void Image::DrawFilled(const UiDrawContext& ctx, const RectF& area) {
                 std::to_string(static_cast<int>(s.x)) + "," + std::to_string(static_cast<int>(s.y)) + "," +
                 std::to_string(static_cast<int>(s.w)) + "," + std::to_string(static_cast<int>(s.h)) + ":" +
                 std::to_string(fillOrigin) + (fillClockwise ? "cw" : "ccw") + ":" + std::to_string(steps);
+            if (tex && tex->Pixels().Empty()) {
+                // Its pixels went with the upload (Textures::KeepPixels keeps them): drawn whole.
+                if (!warnedNoPixels_)
+                    LogWarn("Radial fill of '{}' needs its pixels kept; drawn unfilled", tex->Key());
+                warnedNoPixels_ = true;
+                DrawSimple(ctx, area);
+                return;
+            }
             radial_ = ctx.textures.GetOrCreate(key, [&] {
                 return RadialMask(tex ? &tex->Pixels() : nullptr, s, steps, fillOrigin, fillClockwise);
             });

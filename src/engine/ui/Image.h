@@ -47,6 +47,7 @@ class Image final : public Graphic {
     void DrawSliced(const UiDrawContext& ctx) const;
     void DrawFilled(const UiDrawContext& ctx, const RectF& area);
     std::shared_ptr<const Texture> radial_;  // keeps the masked copy in use alive
+    bool warnedNoPixels_ = false;
 };
 
 }  // namespace eng::ui

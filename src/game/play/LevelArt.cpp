@@ -25,10 +25,33 @@ GlyphLibrary& GlyphLibrary::Shared() {
 
 const art::GlyphMips& GlyphLibrary::Get(eng::Textures& textures, const std::string& emoji) {
     std::shared_ptr<const eng::Texture> texture = textures.Emoji(emoji);
-    auto it = glyphs_.find(emoji);
-    if (it != glyphs_.end() && it->second.source == texture) return it->second.mips;
-    Entry entry{texture, art::MakeGlyphMips(texture->Pixels())};
-    return (glyphs_[emoji] = std::move(entry)).mips;
+    Entry& entry = glyphs_[emoji];
+    entry.lastUsed = ++uses_;
+    // Made again when the texture was (the cache let it go, or it was replaced).
+    if (!entry.mips.Empty() && entry.source.lock() == texture) return entry.mips;
+    bytes_ -= entry.bytes;
+    // The texture gives its pixels up once uploaded; the cache draws them again then.
+    entry.mips = texture->Pixels().Empty() ? art::MakeGlyphMips(textures.EmojiPixels(emoji))
+                                           : art::MakeGlyphMips(texture->Pixels());
+    entry.source = texture;
+    entry.bytes = 0;
+    for (const art::GlyphLevel& level : entry.mips.levels) entry.bytes += level.px.size() * sizeof(art::Pixel);
+    bytes_ += entry.bytes;
+    return entry.mips;
+}
+
+void GlyphLibrary::Trim(size_t bytes) {
+    if (bytes_ <= bytes) return;
+    std::vector<std::pair<uint64_t, std::string>> order;
+    order.reserve(glyphs_.size());
+    for (const auto& [emoji, entry] : glyphs_) order.emplace_back(entry.lastUsed, emoji);
+    std::sort(order.begin(), order.end());
+    for (const auto& [used, emoji] : order) {
+        if (bytes_ <= bytes) break;
+        auto it = glyphs_.find(emoji);
+        bytes_ -= it->second.bytes;
+        glyphs_.erase(it);
+    }
 }
 
 std::vector<ArtRun> PlanArtRuns(const LevelAsset& level) {

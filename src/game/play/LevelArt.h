@@ -26,22 +26,33 @@ namespace trove {
 inline constexpr float kArtTexelsPerUnit = 48.f;
 inline constexpr int kArtTileTexels = 512;
 
-// Glyphs prepared for baking, by emoji. Kept for the process like the textures they come from.
+// Glyphs prepared for baking, by emoji. A level's build uses them and then trims the library, so
+// what the next level likely shares stays ready and the rest goes.
 class GlyphLibrary {
   public:
     // The glyph's mips, made from the texture cache's emoji the first time.
     const art::GlyphMips& Get(eng::Textures& textures, const std::string& emoji);
     [[nodiscard]] bool Has(const std::string& emoji) const { return glyphs_.count(emoji) != 0; }
+    // Lets the longest unused glyphs go until the rest takes at most `bytes`.
+    void Trim(size_t bytes);
+    [[nodiscard]] size_t Bytes() const { return bytes_; }
 
     static GlyphLibrary& Shared();
 
   private:
     struct Entry {
-        std::shared_ptr<const eng::Texture> source;
+        std::weak_ptr<const eng::Texture> source;
         art::GlyphMips mips;
+        size_t bytes = 0;
+        uint64_t lastUsed = 0;
     };
     std::unordered_map<std::string, Entry> glyphs_;
+    size_t bytes_ = 0;
+    uint64_t uses_ = 0;
 };
+
+// What the glyph library keeps between level builds.
+inline constexpr size_t kGlyphLibraryKeepBytes = size_t{4} << 20;
 
 // Consecutive layers (by sorting order) drawn as one, with nothing dynamic between them.
 struct ArtRun {

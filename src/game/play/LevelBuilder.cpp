@@ -154,7 +154,10 @@ struct LevelBuilder::Cover {
 LevelBuilder::LevelBuilder(eng::GameObject& parent, std::shared_ptr<const eng::Asset> asset, int64_t budget)
     : asset_(std::move(asset)), budget_(std::max<int64_t>(budget, 1)), parent_(&parent) {}
 
-LevelBuilder::~LevelBuilder() = default;
+LevelBuilder::~LevelBuilder() {
+    // The bake is over: its glyph mips are not needed again until the next level's.
+    GlyphLibrary::Shared().Trim(kGlyphLibraryKeepBytes);
+}
 
 LevelBuilder::Status LevelBuilder::Finish() {
     while (Step() == Status::Working) {

@@ -154,6 +154,8 @@ void CompassDial(Build& b, eng::GameObject& hudRoot, TimerCompass& compass, eng:
         palette::kGold);
     ring.type = eng::ui::Image::ImageType::Filled;
     ring.fillMethod = eng::ui::Image::FillMethod::Radial360;
+    // The countdown masks the ring's own pixels as it empties.
+    b.scene.GetEngine().GetTextures().KeepPixels(ring.sprite.texture);
     ring.fillOrigin = 2;
     ring.fillAmount = 1.f;
 
