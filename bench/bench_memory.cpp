@@ -8,16 +8,18 @@
 
 #include "BenchGame.h"
 #include "app/ScenarioDriver.h"
+#include "core/LevelAsset.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/gfx/Textures.h"
+#include "engine/world/TouchCamera.h"
 
 #include <malloc.h>
 
 #include <cstdio>
 #include <fstream>
-#include <set>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,7 +60,8 @@ Sample Take(app::Runtime& rt, std::string what) {
 bool Active(app::Runtime& rt, const std::string& name) {
     bool found = false;
     for (eng::Scene* scene : rt.Engine().Scenes().LoadedScenes())
-        scene->ForEachObject([&](eng::GameObject& o) { found = found || (o.Name() == name && o.ActiveInHierarchy()); });
+        scene->ForEachObject(
+            [&](eng::GameObject& o) { found = found || (o.Name() == name && o.ActiveInHierarchy()); });
     return found;
 }
 
@@ -66,28 +69,37 @@ bool Active(app::Runtime& rt, const std::string& name) {
 // when it did not end in time.
 bool PlayLevel(app::Runtime& rt, app::ScenarioDriver& driver, std::string& why) {
     std::set<std::string> skipped;
-    bool closeUp = true;
+    bool closeUp = true, zoomed = false;
     for (int step = 0; step < 1500; ++step) {
         auto* gm = trove::GameManager::instance;
         if (gm && gm->IsLevelCompleteState()) return true;
         bool panel = false;
-        for (const auto& [name, button] : {std::pair{"AppreciationPanel", "AppreciationButton"},
-                                           std::pair{"NewAreaPanel", "NewAreaButton"},
-                                           std::pair{"CompassInfo", "CompassTutorialDone"}})
+        for (const auto& [name, button] :
+             {std::pair{"AppreciationPanel", "AppreciationButton"},
+              std::pair{"NewAreaPanel", "NewAreaButton"}, std::pair{"CompassInfo", "CompassTutorialDone"}})
             if (!panel && Active(rt, name)) {
                 driver.Execute(std::string("tap-ui ") + button);
                 driver.Frames(kFps * 2);
                 panel = true;
             }
         if (panel) continue;
+        if (Active(rt, "BgOverlay") || Active(rt, "CompassTutPanel")) {
+            driver.Frames(kFps / 4);
+            continue;
+        }
         auto* run = trove::LevelManagerTrove::instance;
-        if (!run || run->gameStatus != trove::GameStatus::PLAYING) {
+        eng::Camera* view = bench::MainCamera(rt);
+        eng::TouchCamera* touch = view ? view->GetGameObject().GetComponent<eng::TouchCamera>() : nullptr;
+        if (!run || run->gameStatus != trove::GameStatus::PLAYING || !touch || !touch->Enabled() ||
+            touch->IsMoving()) {
             driver.Frames(kFps / 4);
             continue;
         }
         eng::GameObject* target = nullptr;
         for (const auto& h : run->activeHiddenObjectList)
-            if (eng::GameObject* o = h.Resolve(); o && !skipped.count(o->Name())) {
+            if (eng::GameObject* o = h.Resolve(); o && o->ActiveInHierarchy() &&
+                                                  o->CompareTag(trove::kHiddenObjectTag) &&
+                                                  !skipped.count(o->Name())) {
                 target = o;
                 break;
             }
@@ -102,6 +114,13 @@ bool PlayLevel(app::Runtime& rt, app::ScenarioDriver& driver, std::string& why) 
             closeUp = !closeUp;
             driver.Frames(kFps / 2);
             continue;
+        }
+        if (!zoomed && !run->TutorialRunning() && touch->panEnabled) {
+            // Closer in, and the list folded, so that nothing along the edges hides under it.
+            zoomed = true;
+            for (int i = 0; i < 3; ++i) driver.Execute("wheel 540 900 10");
+            driver.Execute("tap-ui SVDownBtn");
+            driver.Frames(kFps / 4);
         }
         if (!driver.TapObject(target->Name(), why)) skipped.insert(target->Name());
         driver.Frames(kFps / 5);
@@ -125,7 +144,8 @@ bool StartLevel(app::Runtime& rt, int index) {
 
 int main() {
     eng::logging::Setup("", false);
-    const auto dir = std::filesystem::temp_directory_path() / ("trove-bench-memory-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("trove-bench-memory-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     app::RuntimeOptions options;
     options.dataDir = dir.string();
@@ -153,7 +173,8 @@ int main() {
     int failures = 0;
     for (int pass = 0; pass < kPasses; ++pass)
         for (int index = 0; index < kRegularLevels; ++index) {
-            const std::string name = "pass " + std::to_string(pass + 1) + " level " + std::to_string(index + 1);
+            const std::string name =
+                "pass " + std::to_string(pass + 1) + " level " + std::to_string(index + 1);
             std::string why;
             if (!StartLevel(*rt, index) || !PlayLevel(*rt, driver, why)) {
                 std::cerr << "bench_memory: " << name << " did not play to its end " << why << "\n";
@@ -172,8 +193,9 @@ int main() {
     const double last = samples.back().rss;
     const double drift = second > 0 ? (last - second) / second : 0.0;
     std::printf("peak RSS %.1f MiB (target <= %.0f)\n", peak, kPeakTarget);
-    std::printf("after the last level %.1f MiB, after the second %.1f MiB: %+.1f %% (target within %.0f %%)\n",
-                last, second, drift * 100.0, kFlatTarget * 100.0);
+    std::printf(
+        "after the last level %.1f MiB, after the second %.1f MiB: %+.1f %% (target within %.0f %%)\n", last,
+        second, drift * 100.0, kFlatTarget * 100.0);
     std::filesystem::remove_all(dir);
     return failures == 0 ? 0 : 1;
 }

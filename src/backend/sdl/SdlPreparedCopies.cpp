@@ -78,13 +78,15 @@ void SdlPreparedCopies::Forget(uint32_t texture) {
 }
 
 bool SdlPreparedCopies::ReadsBack(SDL_Renderer* renderer) {
-    SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 2, 1);
+    SDL_Texture* probe =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 2, 1);
     if (!probe) return false;
     const uint32_t put[2] = {0x80402010u, 0xff10e0c0u};
     bool same = false;
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_UpdateTexture(probe, nullptr, put, 8) == 0 && SDL_LockTexture(probe, nullptr, &pixels, &pitch) == 0) {
+    if (SDL_UpdateTexture(probe, nullptr, put, 8) == 0 &&
+        SDL_LockTexture(probe, nullptr, &pixels, &pitch) == 0) {
         same = std::memcmp(pixels, put, sizeof put) == 0;
         SDL_UnlockTexture(probe);
     }

@@ -78,9 +78,9 @@ SdlRenderDevice::~SdlRenderDevice() {
 uint32_t SdlRenderDevice::Upload(const eng::Image& image) {
     if (!renderer_ || image.Empty()) return 0;
     // Ready copies read a texture's texels back, which takes a streaming one.
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, kTextureFormat, prepared_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                          image.width, image.height);
+    SDL_Texture* texture = SDL_CreateTexture(
+        renderer_, kTextureFormat, prepared_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+        image.width, image.height);
     if (!texture) {
         eng::LogWarn("Could not upload a {}x{} texture: {}", image.width, image.height, SDL_GetError());
         return 0;

@@ -155,8 +155,9 @@ void Textures::TrimNamed() {
         unusedBytes += e.texture->Bytes();
     }
     if (unusedBytes <= unusedBudget_) return;
-    std::sort(unused.begin(), unused.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first || (a.first == b.first && *a.second < *b.second); });
+    std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) {
+        return a.first < b.first || (a.first == b.first && *a.second < *b.second);
+    });
     std::vector<std::string> gone;
     for (const auto& [last, key] : unused) {
         if (unusedBytes <= unusedBudget_) break;

@@ -35,7 +35,8 @@ const art::GlyphMips& GlyphLibrary::Get(eng::Textures& textures, const std::stri
                                            : art::MakeGlyphMips(texture->Pixels());
     entry.source = texture;
     entry.bytes = 0;
-    for (const art::GlyphLevel& level : entry.mips.levels) entry.bytes += level.px.size() * sizeof(art::Pixel);
+    for (const art::GlyphLevel& level : entry.mips.levels)
+        entry.bytes += level.px.size() * sizeof(art::Pixel);
     bytes_ += entry.bytes;
     return entry.mips;
 }
