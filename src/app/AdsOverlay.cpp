@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace app {
 
@@ -61,11 +63,15 @@ void Box(eng::RenderList& list, RectF r, Color c) {
     list.Add(q);
 }
 
+// What a picture draws with, held by whoever keeps that picture on screen.
+using Held = std::vector<std::shared_ptr<const eng::Texture>>;
+
 // Text centred on `centre`; gives its rect.
-RectF Text(eng::RenderList& list, eng::Textures& textures, const std::string& text, int size,
+RectF Text(eng::RenderList& list, eng::Textures& textures, Held& held, const std::string& text, int size,
            glm::vec2 centre, Color c, eng::FontWeight weight = eng::FontWeight::Regular) {
     auto texture = textures.Text(text, size, weight);
     if (!texture) return {};
+    held.push_back(texture);
     const float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
     eng::DrawQuad q;
     q.texture = texture.get();
@@ -76,10 +82,10 @@ RectF Text(eng::RenderList& list, eng::Textures& textures, const std::string& te
 }
 
 // The yellow "Ad" badge every ad carries, its top-left corner at `at`.
-void Badge(eng::RenderList& list, eng::Textures& textures, glm::vec2 at, float scale) {
+void Badge(eng::RenderList& list, eng::Textures& textures, Held& held, glm::vec2 at, float scale) {
     const RectF r{at.x, at.y, 84 * scale, 52 * scale};
     Box(list, r, Color::Hex(0xF4C430));
-    Text(list, textures, "Ad", static_cast<int>(36 * scale), r.Center(), Color::Hex(0x222222),
+    Text(list, textures, held, "Ad", static_cast<int>(36 * scale), r.Center(), Color::Hex(0x222222),
          eng::FontWeight::Bold);
 }
 
@@ -168,6 +174,8 @@ RectF AdsOverlay::SafeArea(glm::vec2 reference) const {
 }
 
 void AdsOverlay::Draw(eng::RenderList& list, eng::Textures& textures, glm::vec2 reference) {
+    // The last picture's textures stay held until this one replaces it, so nothing on screen goes.
+    onScreen_.clear();
     const RectF safe = SafeArea(reference);
     float bottomUsed = 0.f;  // height the banners take at the bottom of the safe area
 
@@ -218,13 +226,14 @@ void AdsOverlay::Draw(eng::RenderList& list, eng::Textures& textures, glm::vec2 
             if (row == 2) bottomUsed = std::max(bottomUsed, h);
             Box(list, {r.x - 3, r.y - 3, r.w + 6, r.h + 6}, Color::Hex(0x888888));
             Box(list, r, Color::Hex(0xF7F7F2));
-            Badge(list, textures, {r.x + 12, r.y + 12}, b.format == svc::AdFormat::MRec ? 1.f : 0.8f);
+            Badge(list, textures, onScreen_, {r.x + 12, r.y + 12},
+                  b.format == svc::AdFormat::MRec ? 1.f : 0.8f);
             const bool mrec = b.format == svc::AdFormat::MRec;
-            Text(list, textures, fmt::format("{} · {}", b.network, FormatTitle(b.format)), mrec ? 52 : 40,
-                 {r.x + r.w * 0.5f, r.y + r.h * (mrec ? 0.4f : 0.5f)}, NetworkColour(b.network),
-                 eng::FontWeight::Bold);
+            Text(list, textures, onScreen_, fmt::format("{} · {}", b.network, FormatTitle(b.format)),
+                 mrec ? 52 : 40, {r.x + r.w * 0.5f, r.y + r.h * (mrec ? 0.4f : 0.5f)},
+                 NetworkColour(b.network), eng::FontWeight::Bold);
             if (mrec)
-                Text(list, textures, fmt::format("{} x {}", b.width, b.height), 40,
+                Text(list, textures, onScreen_, fmt::format("{} x {}", b.width, b.height), 40,
                      {r.x + r.w * 0.5f, r.y + r.h * 0.6f}, Color::Hex(0x555555));
         }
     }
@@ -237,11 +246,12 @@ void AdsOverlay::Draw(eng::RenderList& list, eng::Textures& textures, glm::vec2 
         Box(list, creative, accent);
         Box(list, {creative.x + 30, creative.y + 30, creative.w - 60, creative.h - 60},
             accent.WithAlpha(0.6f));
-        Text(list, textures, "Sandbox " + FormatTitle(ad.format), 72, {reference.x * 0.5f, creative.y + 300},
-             Color::White(), eng::FontWeight::Bold);
-        Text(list, textures, ad.network, 60, {reference.x * 0.5f, creative.y + 420}, Color::White());
-        Badge(list, textures, {60, 140}, 1.4f);
-        Text(list, textures, fmt::format("{} · {}", ad.network, FormatTitle(ad.format)), 44,
+        Text(list, textures, onScreen_, "Sandbox " + FormatTitle(ad.format), 72,
+             {reference.x * 0.5f, creative.y + 300}, Color::White(), eng::FontWeight::Bold);
+        Text(list, textures, onScreen_, ad.network, 60, {reference.x * 0.5f, creative.y + 420},
+             Color::White());
+        Badge(list, textures, onScreen_, {60, 140}, 1.4f);
+        Text(list, textures, onScreen_, fmt::format("{} · {}", ad.network, FormatTitle(ad.format)), 44,
              {reference.x * 0.5f, 185}, Color::Hex(0xDDDDDD));
 
         const bool rewarded = Rewarded(ad.format);
@@ -251,11 +261,12 @@ void AdsOverlay::Draw(eng::RenderList& list, eng::Textures& textures, glm::vec2 
             countdown = ad.rewardEarned ? "Reward earned" : fmt::format("Reward in {} s", left);
         else
             countdown = left > 0 ? fmt::format("Ad ends in {} s", left) : "Ad finished";
-        Text(list, textures, countdown, 64, {reference.x * 0.5f, creative.y + creative.h + 110},
+        Text(list, textures, onScreen_, countdown, 64, {reference.x * 0.5f, creative.y + creative.h + 110},
              Color::White(), eng::FontWeight::Bold);
         if (rewarded) {
-            Text(list, textures, reward_.empty() ? "Watch to the end for your reward" : "Reward: " + reward_,
-                 52, {reference.x * 0.5f, creative.y + creative.h + 210}, Color::Hex(0xF4C430));
+            Text(list, textures, onScreen_,
+                 reward_.empty() ? "Watch to the end for your reward" : "Reward: " + reward_, 52,
+                 {reference.x * 0.5f, creative.y + creative.h + 210}, Color::Hex(0xF4C430));
         }
         // Progress along the bottom of the creative.
         const float done =
@@ -266,11 +277,12 @@ void AdsOverlay::Draw(eng::RenderList& list, eng::Textures& textures, glm::vec2 
         const RectF close = CloseButton(reference);
         if (ad.elapsed >= ad.closeAfter) {
             Box(list, close, Color::Hex(0xEEEEEE));
-            Text(list, textures, "×", 110, close.Center(), Color::Hex(0x111111), eng::FontWeight::Bold);
+            Text(list, textures, onScreen_, "×", 110, close.Center(), Color::Hex(0x111111),
+                 eng::FontWeight::Bold);
         } else {
             const int wait = static_cast<int>(std::ceil(ad.closeAfter - ad.elapsed));
             Box(list, close, Color::Hex(0x333844));
-            Text(list, textures, std::to_string(wait), 64, close.Center(), Color::Hex(0xAAAAAA));
+            Text(list, textures, onScreen_, std::to_string(wait), 64, close.Center(), Color::Hex(0xAAAAAA));
         }
     }
 
@@ -288,7 +300,7 @@ void AdsOverlay::Draw(eng::RenderList& list, eng::Textures& textures, glm::vec2 
         const float w = std::min(safe.w - 60.f, tw + 80.f), h = 100.f;
         const RectF r{safe.x + (safe.w - w) * 0.5f, safe.y + safe.h - bottomUsed - h - 60.f, w, h};
         Box(list, r, Color::Hex(0x303030, 0.92f));
-        Text(list, textures, text, size, r.Center(), Color::White());
+        Text(list, textures, onScreen_, text, size, r.Center(), Color::White());
     }
 }
 

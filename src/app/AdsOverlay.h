@@ -5,11 +5,14 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Platform;
-}
+class Texture;
+}  // namespace eng
 
 namespace app {
 
@@ -79,6 +82,8 @@ class AdsOverlay final : public eng::SystemOverlay {
     std::string reward_;
     bool player_ = false;
     AdsSeen seen_;
+    // The textures of the picture drawn last, which stays on screen until the next one.
+    std::vector<std::shared_ptr<const eng::Texture>> onScreen_;
 };
 
 }  // namespace app
