@@ -156,6 +156,9 @@ int main() {
         std::cerr << "bench_memory: no runtime: " << error << "\n";
         return 1;
     }
+    // A player closes the ads that come between levels, as the autoplay's does; taps on an ad left
+    // on screen would only click it.
+    rt->SetAdsPlayer(true);
     bench::StepSeconds(*rt, 3.f);
     // A player past the first level's and the compass's tutorials, so every level plays the same.
     eng::SettingsStore& store = rt->Engine().Settings();
