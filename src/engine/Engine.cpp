@@ -29,7 +29,9 @@ Engine::Engine(const EngineServices& services)
       ui_(std::make_unique<UiSystem>(*this)),
       world_(std::make_unique<WorldSystem>(*this)),
       input_(std::make_unique<Input>(*ui_, *world_)),
-      scenes_(std::make_unique<SceneManager>(*this)) {}
+      scenes_(std::make_unique<SceneManager>(*this)) {
+    scenes_->sceneLoaded.Add([this](Scene&) { activity_.scenes = true; });
+}
 
 Engine::~Engine() {
     Shutdown();
@@ -51,12 +53,18 @@ void Engine::Frame(float unscaledSeconds) {
     }
     held_ = false;
     time_.Advance(unscaledSeconds);
+    activity_.input |= input_->HasQueued();
     for (const bool gained : services_.platform->TakeFocusChanges()) focusChanged.Invoke(gained);
     input_->Dispatch();
     scenes_->ForEachScene([](Scene& s) { s.RunStart(); });
     scenes_->ForEachScene([](Scene& s) { s.RunUpdate(); });
     routines_->Step();
     tweens_->Step(time_);
+    // What a running tween moves shows in the picture; one that loops on a hidden object does not
+    // keep the window awake.
+    const size_t tweens = tweens_->ActiveCount();
+    activity_.tweens |= tweens != tweenCount_;
+    tweenCount_ = tweens;
     scenes_->ForEachScene([](Scene& s) { s.RunLateUpdate(); });
     world_->Step();
     resources_->Step();
@@ -66,9 +74,12 @@ void Engine::Frame(float unscaledSeconds) {
     textures_->EndFrame(time_.FrameCount());
     // Writes of this frame reach the disk now, so a killed process loses at most one frame.
     services_.settings->Flush();
+    activity_.routines |= routines_->Wakes() != routineWakes_;
+    routineWakes_ = routines_->Wakes();
 }
 
 void Engine::HeldFrame() {
+    activity_.input |= input_->HasQueued();
     if (!held_) {
         held_ = true;
         // A touch that was down when the overlay came is over for the game.
@@ -81,7 +92,7 @@ void Engine::HeldFrame() {
     services_.settings->Flush();
 }
 
-void Engine::Render(RenderDevice& device) {
+bool Engine::Render(RenderDevice& device, Redraw when) {
     RenderList list;
     world_->Render(list);
     ui_->Render(list);
@@ -89,7 +100,16 @@ void Engine::Render(RenderDevice& device) {
         overlay_->Draw(list, *textures_,
                        {static_cast<float>(ReferenceSize().x), static_cast<float>(ReferenceSize().y)});
     textures_->Sync(device);
+    std::vector<uint32_t> ids(list.items.size());
+    for (size_t i = 0; i < list.items.size(); ++i)
+        if (const Texture* t = list.items[i].quad.texture) ids[i] = t->DeviceId();
+    activity_.picture |= list.clear != drawn_.clear || list.items != drawn_.items || ids != drawnIds_;
+    if (when == Redraw::WhenChanged && !activity_.Any()) return false;
     device.Submit(list);
+    drawn_ = std::move(list);
+    drawnIds_ = std::move(ids);
+    activity_ = {};
+    return true;
 }
 
 }  // namespace eng

@@ -3,12 +3,15 @@
 #include "engine/Handle.h"
 #include "engine/Signal.h"
 #include "engine/Time.h"
+#include "engine/gfx/Redraw.h"
+#include "engine/gfx/RenderList.h"
 #include "engine/platform/Random.h"
 
 #include <glm/ext/vector_int2.hpp>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -51,8 +54,14 @@ class Engine {
 
     // Runs one frame that lasted `unscaledSeconds` of real time.
     void Frame(float unscaledSeconds);
-    // Draws the current state.
-    void Render(RenderDevice& device);
+    // Draws the current state; with Redraw::WhenChanged only when something happened since the
+    // last drawn frame. True when the frame was handed to the device.
+    bool Render(RenderDevice& device, Redraw when = Redraw::Always);
+    // The next Render draws even if nothing seems to have changed (the window was uncovered, a
+    // layer drawn outside the scenes changed).
+    void RequestRedraw() { activity_.requested = true; }
+    // What happened since the last drawn frame, as far as the frames run so far have seen.
+    [[nodiscard]] const FrameActivity& Activity() const { return activity_; }
     // Ends every scene, delivering OnDisable/OnDestroy, before the services go away.
     void Shutdown();
 
@@ -101,6 +110,13 @@ class Engine {
     std::unique_ptr<WorldSystem> world_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<SceneManager> scenes_;
+    FrameActivity activity_;
+    uint64_t routineWakes_ = 0;
+    size_t tweenCount_ = 0;
+    // The last frame drawn, and the backend id of each item's texture then: a texture made at the
+    // address of one that went is told apart by its id.
+    RenderList drawn_;
+    std::vector<uint32_t> drawnIds_;
     bool shutDown_ = false;
     SystemOverlay* overlay_ = nullptr;
     bool held_ = false;

@@ -69,6 +69,7 @@ uint64_t Routines::Adopt(Registry::Id owner, uint64_t parent, std::string ownerN
     h.promise().scheduler = this;
     const size_t index = entries_.size();
     entries_.push_back(std::move(e));
+    ++wakes_;
     Resume(index);  // run to the first wait, as a started routine does
     return entries_[index]->id;
 }
@@ -179,7 +180,10 @@ void Routines::Step() {
             LogError("Routine wait on '{}' failed: {}", e.ownerName, ex.what());
             e.stopped = true;
         }
-        if (ready) Resume(i);
+        if (!ready) continue;
+        // A routine that steps every frame is seen through the picture it changes, if any.
+        if (e.handle.promise().wait.kind != WaitState::Kind::NextFrame) ++wakes_;
+        Resume(i);
     }
     --depth_;
     Collect();

@@ -111,6 +111,9 @@ class Routines {
     void Step();
     [[nodiscard]] size_t Count() const { return entries_.size(); }
     [[nodiscard]] const Time& Clock() const { return time_; }
+    // Grows each time a routine starts or goes on from a wait other than the next frame (a time
+    // that came, a condition that came true, a sub-step that ended): a sign it changed something.
+    [[nodiscard]] uint64_t Wakes() const { return wakes_; }
 
     // Used by the awaiter of a routine: runs `child` as a sub-step of `parent`. The child shares the
     // parent's owner and name and stops with it.
@@ -140,6 +143,7 @@ class Routines {
     const Time& time_;
     std::vector<std::unique_ptr<Entry>> entries_;
     uint64_t nextId_ = 1;
+    uint64_t wakes_ = 0;
     int depth_ = 0;
 };
 

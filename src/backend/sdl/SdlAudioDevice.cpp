@@ -25,9 +25,9 @@ SdlAudioDevice::SdlAudioDevice(const std::string& driver) {
     // Only the channel count may differ from what was asked; SDL converts everything else.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device_ == 0) {
+        // The subsystem stays up until the game ends: shutting it down waits for SDL's device
+        // watcher (up to a tenth of a second), which would hold back the first frame.
         eng::LogWarn("Audio: no sound output ({}); playing silently", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystem_ = false;
         return;
     }
     channels_ = have.channels;

@@ -88,8 +88,15 @@ void SdlWindowApp::Run(eng::Engine& engine, const std::function<void()>& perFram
     while (Step(engine, seconds, perFrame)) {
         Uint64 now = SDL_GetPerformanceCounter();
         seconds = static_cast<float>((now - last) / ticksPerSecond);
-        // Without vsync, or with one that does not wait (a hidden window), do not spin the CPU.
-        if ((!vsync_ || seconds < kPacedFrameSeconds / 4.f) && seconds < kPacedFrameSeconds) {
+        if (!drewLast_ && seconds < kPacedFrameSeconds) {
+            // At rest nothing is presented, so no vsync paces the loop: sleep until the next frame
+            // is due, or until the player does something, whichever comes first. The game's clock
+            // still runs at 60 frames a second, so timers and countdowns come due as before.
+            SDL_WaitEventTimeout(nullptr, static_cast<int>((kPacedFrameSeconds - seconds) * 1000.f) + 1);
+            now = SDL_GetPerformanceCounter();
+            seconds = static_cast<float>((now - last) / ticksPerSecond);
+        } else if ((!vsync_ || seconds < kPacedFrameSeconds / 4.f) && seconds < kPacedFrameSeconds) {
+            // Without vsync, or with one that does not wait (a hidden window), do not spin the CPU.
             SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - seconds) * 1000.f));
             now = SDL_GetPerformanceCounter();
             seconds = static_cast<float>((now - last) / ticksPerSecond);
@@ -99,22 +106,29 @@ void SdlWindowApp::Run(eng::Engine& engine, const std::function<void()>& perFram
 }
 
 bool SdlWindowApp::Step(eng::Engine& engine, float seconds, const std::function<void()>& perFrame) {
-    Pump(engine.GetInput());
+    Pump(engine);
     if (!running_ || engine.GetPlatform().QuitRequested()) return false;
     engine.Frame(std::clamp(seconds, 0.f, kMaxFrameSeconds));
-    engine.Render(*device_);
+    drewLast_ = engine.Render(*device_, eng::Redraw::WhenChanged);
     if (perFrame) perFrame();
-    SDL_RenderPresent(renderer_);
+    if (drewLast_) {
+        SDL_RenderPresent(renderer_);
+        if (!firstPresented_) {
+            firstPresented_ = true;
+            eng::LogInfo("Window: first frame shown");
+        }
+    }
     return running_ && !engine.GetPlatform().QuitRequested();
 }
 
-void SdlWindowApp::Pump(eng::Input& input) {
+void SdlWindowApp::Pump(eng::Engine& engine) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e, input);
+    while (SDL_PollEvent(&e)) Handle(e, engine);
 }
 
-void SdlWindowApp::Handle(const SDL_Event& e, eng::Input& input) {
+void SdlWindowApp::Handle(const SDL_Event& e, eng::Engine& engine) {
     using Type = eng::PointerEvent::Type;
+    eng::Input& input = engine.GetInput();
     switch (e.type) {
         case SDL_QUIT:
             running_ = false;
@@ -126,6 +140,10 @@ void SdlWindowApp::Handle(const SDL_Event& e, eng::Input& input) {
                 if (onFocus) onFocus(false);
             }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResize) onResize(OutputSize());
+            // What the window showed may be gone (uncovered, resized, shown again): draw it anew.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                engine.RequestRedraw();
             break;
         // Mouse positions arrive in reference pixels already: SDL maps them through the logical size.
         // Mouse events that SDL makes up from touches are skipped; the fingers report themselves.

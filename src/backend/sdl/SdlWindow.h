@@ -44,10 +44,13 @@ class SdlWindowApp {
     SdlWindowApp& operator=(const SdlWindowApp&) = delete;
 
     // Runs frames until the window is closed, Stop() is called or the platform asks to quit.
-    // `perFrame` runs after each frame is drawn and before it is shown: the place to read pixels.
+    // `perFrame` runs after each frame, after it is drawn (if it was) and before it is shown: the
+    // place to read pixels. At rest frames still run 60 times a second but draw and show nothing.
     void Run(eng::Engine& engine, const std::function<void()>& perFrame = {});
     // One frame that lasted `seconds` (clamped to 0.1 s); false once the loop should end.
     bool Step(eng::Engine& engine, float seconds, const std::function<void()>& perFrame = {});
+    // Whether the last Step drew and showed a new picture.
+    [[nodiscard]] bool DrewLastStep() const { return drewLast_; }
     void Stop() { running_ = false; }
 
     // Window focus changes, in order (true: gained).
@@ -66,8 +69,8 @@ class SdlWindowApp {
   private:
     SdlWindowApp(SDL_Window* window, SDL_Renderer* renderer, const SdlWindowOptions& options, bool software,
                  bool vsync);
-    void Pump(eng::Input& input);
-    void Handle(const SDL_Event& e, eng::Input& input);
+    void Pump(eng::Engine& engine);
+    void Handle(const SDL_Event& e, eng::Engine& engine);
     glm::vec2 FingerPosition(float nx, float ny) const;
     int FingerPointer(int64_t finger, bool assign);
 
@@ -79,6 +82,8 @@ class SdlWindowApp {
     bool vsync_;
     bool running_ = true;
     bool mouseDown_ = false;
+    bool drewLast_ = false;
+    bool firstPresented_ = false;
     std::map<int64_t, int> fingers_;  // SDL finger id -> engine pointer
 };
 

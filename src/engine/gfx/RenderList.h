@@ -31,6 +31,7 @@ struct DrawQuad {
     glm::vec2 pivot{0.5f, 0.5f};
     Color tint = Color::White();
     bool flipX = false;
+    friend bool operator==(const DrawQuad&, const DrawQuad&) = default;
 };
 
 // Everything a frame draws, in order. Clip rectangles (scroll views) apply to the quads that follow
@@ -42,6 +43,7 @@ struct RenderList {
         bool setClip = false;  // when true this item only changes the clip
         bool clipOn = false;
         RectF clip;
+        friend bool operator==(const Item&, const Item&) = default;
     };
     std::vector<Item> items;
 

@@ -32,6 +32,8 @@ class Input {
     void CancelAll();
 
     [[nodiscard]] bool AnyPointerDown() const { return !owners_.empty(); }
+    // Events pushed since the last Dispatch.
+    [[nodiscard]] bool HasQueued() const { return !queue_.empty(); }
     [[nodiscard]] glm::vec2 LastPointerPosition() const { return last_; }
 
     Signal<const KeyEvent&> keyPressed;
