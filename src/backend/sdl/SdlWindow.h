@@ -49,8 +49,6 @@ class SdlWindowApp {
     void Run(eng::Engine& engine, const std::function<void()>& perFrame = {});
     // One frame that lasted `seconds` (clamped to 0.1 s); false once the loop should end.
     bool Step(eng::Engine& engine, float seconds, const std::function<void()>& perFrame = {});
-    // Whether the last Step drew and showed a new picture.
-    [[nodiscard]] bool DrewLastStep() const { return drewLast_; }
     void Stop() { running_ = false; }
 
     // Window focus changes, in order (true: gained).
