@@ -261,4 +261,40 @@ TEST(SoftwareRenderPaths, ATextureReleasedWhileKeptIsNoLongerDrawn) {
     EXPECT_LE(Compare(after, 0, 0, want, 0, 0, 540, 960).max, 3);
 }
 
+TEST(SoftwareRenderPaths, ReadyCopiesOfAKeptPictureStayWhileItShowsAndDrawTheMoveAfter) {
+    Device device({540, 960});
+    RenderList list = Scene(device.textures);
+    device.Draw(list, 3);
+    const size_t made = device.renderer->Device().PreparedBytes();
+    ASSERT_GT(made, 0u) << "the stretched backdrop and the tinted glyphs have copies";
+    // Long at rest: the kept picture shows them all the while, though none is drawn again.
+    device.Draw(list, 400);
+    EXPECT_EQ(device.renderer->Device().PreparedBytes(), made);
+
+    // Then everything moves, as under a drag, and draws as a fresh device draws it.
+    for (auto& item : list.items) item.quad.dst.x += 6.f;
+    const eng::Image moved = device.Draw(list);
+    Device fresh({540, 960});
+    RenderList reference = Scene(fresh.textures);
+    for (auto& item : reference.items) item.quad.dst.x += 6.f;
+    EXPECT_LE(Compare(moved, 0, 0, fresh.Draw(reference), 0, 0, 540, 960).max, 3);
+}
+
+TEST(SoftwareRenderPaths, TimeAtRestMakesTheCopiesTheLastFrameDrewWithout) {
+    Device device({540, 960});
+    const RenderList list = Scene(device.textures);
+    const eng::Image direct = device.Draw(list);
+    // Only the glyphs drawn alike many times in the frame have copies; the backdrop, seen once,
+    // has none.
+    const size_t drawn = device.renderer->Device().PreparedBytes();
+    device.renderer->Device().WarmUp(10.0);
+    const size_t warmed = device.renderer->Device().PreparedBytes();
+    EXPECT_GE(warmed, drawn + size_t{540 * 960 * 4}) << "the stretched backdrop";
+    device.renderer->Device().WarmUp(10.0);
+    EXPECT_EQ(device.renderer->Device().PreparedBytes(), warmed) << "each is made once";
+    // The next frame is drawn from them, with the pixels of the direct draw.
+    EXPECT_LE(Compare(device.Draw(list), 0, 0, direct, 0, 0, 540, 960).max, 3);
+    EXPECT_EQ(device.renderer->Device().PreparedBytes(), warmed) << "nothing more was needed";
+}
+
 }  // namespace

@@ -106,7 +106,10 @@ SDL_Texture* SdlPreparedCopies::Find(const Key& key, SDL_Texture* source) {
     // Drawn this frame already (the same glyphs at other places) or last frame.
     const bool again = seen->second + 1 >= frame_;
     seen->second = frame_;
-    if (!again || bytes_ + area * 4 > kBudgetBytes || (area > kLargePixels && madeLarge_)) return nullptr;
+    // A large copy takes longer to make than a frame has; when frames at rest make copies, it
+    // waits for one.
+    if (!again || bytes_ + area * 4 > kBudgetBytes || (area > kLargePixels && (madeLarge_ || largeAtRest_)))
+        return nullptr;
     seen_.erase(seen);
     madeLarge_ = madeLarge_ || area > kLargePixels;
     return Make(key, source);
@@ -157,6 +160,19 @@ SDL_Texture* SdlPreparedCopies::Make(const Key& key, SDL_Texture* texture) {
     copies_[key] = {copy, bytes, frame_};
     bytes_ += bytes;
     return copy;
+}
+
+bool SdlPreparedCopies::Warm(const Key& key, SDL_Texture* source) {
+    if (copies_.count(key) != 0) return false;
+    const size_t area = size_t(key.w) * size_t(key.h);
+    if (area > kMaxPixels || bytes_ + area * 4 > kBudgetBytes) return false;
+    seen_.erase(key);
+    return Make(key, source) != nullptr;
+}
+
+void SdlPreparedCopies::Touch(const std::vector<Key>& keys) {
+    for (const Key& key : keys)
+        if (auto it = copies_.find(key); it != copies_.end()) it->second.lastUsed = frame_;
 }
 
 void SdlPreparedCopies::EndFrame() {

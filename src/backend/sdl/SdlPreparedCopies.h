@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -43,6 +44,14 @@ class SdlPreparedCopies {
     SDL_Texture* Find(const Key& key, SDL_Texture* source);
     // True when this renderer's locked textures read back what was put in them, which copies need.
     [[nodiscard]] static bool ReadsBack(SDL_Renderer* renderer);
+    // Makes the copy for `key` now if there is none and the budget allows, whether or not the draw
+    // came twice: for the time between frames, before a draw needs it. True when one was made.
+    bool Warm(const Key& key, SDL_Texture* source);
+    // From now on large copies are made only by Warm, between frames, never within one.
+    void LeaveLargeToRest() { largeAtRest_ = true; }
+    // Counts the copies for `keys` as drawn this frame: a kept picture made from them still shows
+    // them, and the frame that stops keeping it draws them again.
+    void Touch(const std::vector<Key>& keys);
     // Once a frame: lets copies go that have not been drawn for a while.
     void EndFrame();
     [[nodiscard]] size_t Bytes() const { return bytes_; }
@@ -65,6 +74,7 @@ class SdlPreparedCopies {
     size_t bytes_ = 0;
     uint64_t frame_ = 1;
     bool madeLarge_ = false;  // a large copy was made this frame
+    bool largeAtRest_ = false;
 };
 
 }  // namespace backend

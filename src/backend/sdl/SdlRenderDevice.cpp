@@ -22,6 +22,8 @@ constexpr size_t kCoverQuads = 16;
 
 // A stable part of this many quads is kept whatever its area.
 constexpr size_t kKeepQuads = 64;
+// Draws remembered for the time at rest; a frame of a large level draws a few hundred.
+constexpr size_t kWantedKeys = 1024;
 
 // SDL's software blitters have fast paths for this layout, on both sides of a copy; blending with a
 // tint runs about twice as fast as with RGBA on either side. GPU renderers take it natively.
@@ -119,10 +121,13 @@ void SdlRenderDevice::Release(uint32_t id) {
     if (prepared_) prepared_->Forget(id);
     // The kept picture may show it; drawing its keys again would too.
     kept_.keys.clear();
+    kept_.copies.clear();
 }
 
 void SdlRenderDevice::Submit(const eng::RenderList& list) {
     if (!renderer_) return;
+    // What this frame draws without a copy is what the next rest should make.
+    wanted_.clear();
     ReadOutput();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipEmpty_ = false;
@@ -133,6 +138,24 @@ void SdlRenderDevice::Submit(const eng::RenderList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_.on = false;
     if (prepared_) prepared_->EndFrame();
+}
+
+void SdlRenderDevice::WarmUp(double seconds) {
+    if (!prepared_) return;
+    // Frames at rest come, so no drawn frame need stall on making a large copy.
+    prepared_->LeaveLargeToRest();
+    if (wanted_.empty()) return;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    size_t done = 0;
+    for (; done < wanted_.size(); ++done) {
+        if (static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency >= seconds) break;
+        const SdlPreparedCopies::Key& key = wanted_[done];
+        // Its texture may have gone since.
+        if (const auto source = textures_.find(key.texture); source != textures_.end())
+            prepared_->Warm(key, source->second);
+    }
+    wanted_.erase(wanted_.begin(), wanted_.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 void SdlRenderDevice::Clear(const eng::RenderList& list) {
@@ -285,6 +308,7 @@ size_t SdlRenderDevice::DrawStablePart(const eng::RenderList& list) {
         SDL_SetRenderTarget(renderer_, kept_.target);
         SDL_RenderSetLogicalSize(renderer_, referenceSize_.x, referenceSize_.y);
         if (have == 0) {
+            kept_.copies.clear();
             Clear(list);
             SDL_RenderSetClipRect(renderer_, nullptr);
             clipEmpty_ = false;
@@ -292,7 +316,9 @@ size_t SdlRenderDevice::DrawStablePart(const eng::RenderList& list) {
         } else {
             ResumeClipAt(list, have);
         }
+        drawingKept_ = true;
         for (size_t i = have; i < stable; ++i) DrawItem(list.items[i]);
+        drawingKept_ = false;
         SDL_RenderSetClipRect(renderer_, nullptr);
         clip_.on = false;
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -301,8 +327,11 @@ size_t SdlRenderDevice::DrawStablePart(const eng::RenderList& list) {
         have = stable;
     } else if (!kept) {
         kept_.keys.clear();
+        kept_.copies.clear();
     }
     if (have == 0) return 0;
+    // What the kept picture shows is on screen: its copies stay for the frame that draws it anew.
+    if (prepared_) prepared_->Touch(kept_.copies);
 
     // The kept picture covers the whole output, bars included, pixel for pixel.
     SDL_RenderSetLogicalSize(renderer_, 0, 0);
@@ -432,7 +461,13 @@ bool SdlRenderDevice::DrawPrepared(const eng::Texture& texture, const SDL_Rect& 
     const auto source = textures_.find(texture.DeviceId());
     if (source == textures_.end()) return false;
     SDL_Texture* copy = prepared_->Find(key, source->second);
-    if (!copy) return false;
+    // Also when there is no copy yet: one made at rest then stays while the kept picture shows it.
+    if (drawingKept_) kept_.copies.push_back(key);
+    if (!copy) {
+        // A frame at rest makes it, unless the next frame does first.
+        if (wanted_.size() < kWantedKeys) wanted_.push_back(key);
+        return false;
+    }
     SDL_RenderCopyF(renderer_, copy, nullptr, &dst);
     return true;
 }

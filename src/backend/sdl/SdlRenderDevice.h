@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/sdl/SdlPreparedCopies.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/RenderList.h"
 
@@ -23,8 +24,6 @@ class Texture;
 
 namespace backend {
 
-class SdlPreparedCopies;
-
 // How textures are sampled when drawn at another size or turned. Linear looks better; nearest makes
 // turned quads about twice as fast on the software renderer.
 enum class TextureFilter { Linear, Nearest };
@@ -45,9 +44,16 @@ class SdlRenderDevice final : public eng::RenderDevice {
     void Release(uint32_t id) override;
     void Submit(const eng::RenderList& list) override;
 
+    // Spends about `seconds` making the ready copies the last drawn frame went without (a frame at
+    // rest has the time); a drag that starts then finds them. Once called, large copies are left to
+    // these calls. Nothing to do on a GPU renderer.
+    void WarmUp(double seconds);
+
     // The last submitted frame without the bars, at output resolution (call before presenting).
     [[nodiscard]] eng::Image ReadPixels() const;
     [[nodiscard]] size_t TextureCount() const { return textures_.size(); }
+    // What the software renderer's ready copies take (0 on a GPU renderer).
+    [[nodiscard]] size_t PreparedBytes() const { return prepared_ ? prepared_->Bytes() : 0; }
     [[nodiscard]] SDL_Renderer* Renderer() const { return renderer_; }
 
   private:
@@ -74,6 +80,8 @@ class SdlRenderDevice final : public eng::RenderDevice {
         glm::ivec2 size{0, 0};
         eng::Color clear;
         std::vector<ItemKey> keys;
+        // The ready copies of what it shows (made then or since), kept while it is shown.
+        std::vector<SdlPreparedCopies::Key> copies;
     };
 
     void ReadOutput();
@@ -115,6 +123,9 @@ class SdlRenderDevice final : public eng::RenderDevice {
     bool software_ = false;  // SDL's software renderer, which pays for pixels it never shows
     bool clipEmpty_ = false;
     bool warnedMissing_ = false;
+    bool drawingKept_ = false;  // the items drawn go into the kept picture
+    // Draws that found no ready copy, for WarmUp, oldest first.
+    std::vector<SdlPreparedCopies::Key> wanted_;
 };
 
 }  // namespace backend

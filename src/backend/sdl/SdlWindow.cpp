@@ -16,6 +16,8 @@ namespace {
 
 constexpr float kMaxFrameSeconds = 0.1f;
 constexpr float kPacedFrameSeconds = 1.f / 60.f;
+// Of a frame at rest, what may go to making ready copies; input waits at most about this long.
+constexpr double kWarmUpSeconds = 0.006;
 
 std::string KeyName(SDL_Keycode key) {
     switch (key) {
@@ -110,6 +112,8 @@ bool SdlWindowApp::Step(eng::Engine& engine, float seconds, const std::function<
     if (!running_ || engine.GetPlatform().QuitRequested()) return false;
     engine.Frame(std::clamp(seconds, 0.f, kMaxFrameSeconds));
     drewLast_ = engine.Render(*device_, eng::Redraw::WhenChanged);
+    // Nothing new to show: the rest of the frame's time goes to ready copies a drag will want.
+    if (!drewLast_) device_->WarmUp(kWarmUpSeconds);
     if (perFrame) perFrame();
     if (drewLast_) {
         SDL_RenderPresent(renderer_);
