@@ -111,6 +111,20 @@ void TouchCamera::BeginPinch() {
     pinchStartSize_ = cam->orthographicSize;
 }
 
+void TouchCamera::StartGlide() {
+    const Camera* cam = Cam();
+    const float speed = glm::length(velocity_) * (cam ? cam->PixelsPerUnit() : 1.f);
+    if (!std::isfinite(speed) || speed < glideMinSpeed) {
+        velocity_ = {0.f, 0.f};
+        return;
+    }
+    // The speed falls as rate^t, so the whole glide runs speed / ln(1 / rate).
+    const float rate = std::clamp(decelerationRate, 0.f, 1.f);
+    if (glideMaxDistance <= 0.f || rate >= 1.f) return;
+    const float travel = rate <= 0.f ? 0.f : speed / -std::log(rate);
+    if (travel > glideMaxDistance) velocity_ *= glideMaxDistance / travel;
+}
+
 void TouchCamera::UpdatePinch() {
     Camera* cam = Cam();
     const float distance = std::max(glm::distance(fingers_[0].at, fingers_[1].at), 1.f);
@@ -165,7 +179,10 @@ void TouchCamera::HandlePointer(const PointerEvent& e) {
                              now - downTime_ < tapTime && glm::distance(f->at, f->down) <= tapSlop;
             fingers_.erase(fingers_.begin() + static_cast<std::ptrdiff_t>(index));
             if (fingers_.empty()) {
-                if (!(mode_ == Mode::Pan && dragging_ && inertia && panEnabled)) velocity_ = {0.f, 0.f};
+                if (mode_ == Mode::Pan && dragging_ && inertia && panEnabled)
+                    StartGlide();
+                else
+                    velocity_ = {0.f, 0.f};
                 mode_ = Mode::None;
                 dragging_ = false;
                 tapPossible_ = false;
@@ -204,13 +221,19 @@ void TouchCamera::Step(float dt) {
     }
     if (mode_ != Mode::None || (velocity_.x == 0.f && velocity_.y == 0.f)) return;
 
-    const glm::vec2 wanted = at + velocity_ * dt;
+    // The exact way covered while the speed falls as rate^t over this step, so a glide runs as far
+    // at any frame rate.
+    const float rate = std::clamp(decelerationRate, 0.f, 1.f);
+    const float decay = std::pow(rate, dt);
+    const float k = rate > 0.f && rate < 1.f ? -std::log(rate) : 0.f;
+    const float way = k > 0.f ? (1.f - decay) / k : (rate >= 1.f ? dt : 0.f);
+    const glm::vec2 wanted = at + velocity_ * way;
     MoveCamera(wanted);
     const glm::vec2 now = GetTransform().Position();
     // Hitting the boundary ends the glide on that axis.
     if (std::fabs(now.x - wanted.x) > 1e-5f) velocity_.x = 0.f;
     if (std::fabs(now.y - wanted.y) > 1e-5f) velocity_.y = 0.f;
-    velocity_ *= std::pow(std::clamp(decelerationRate, 0.f, 1.f), dt);
+    velocity_ *= decay;
     if (glm::length(velocity_) * cam->PixelsPerUnit() < kGlideStop) velocity_ = {0.f, 0.f};
 }
 

@@ -29,6 +29,8 @@ class TouchCamera final : public Component {
     bool panEnabled = true;
     bool inertia = true;              // glide on after a flick
     float decelerationRate = 0.135f;  // glide speed kept after one second
+    float glideMinSpeed = 0.f;        // screen px/s a release needs to glide at all
+    float glideMaxDistance = 0.f;     // screen px a glide may travel; 0: no limit
     float tapSlop = 24.f;             // screen px a tap may move
     float tapTime = 0.5f;             // seconds a tap may last
     float wheelStep = 0.1f;           // zoom per wheel notch
@@ -71,6 +73,8 @@ class TouchCamera final : public Component {
     Finger* FindFinger(int id);
     void BeginPan(const Finger& f, bool asDrag);
     void BeginPinch();
+    // The glide a release at velocity_ starts: none below glideMinSpeed, shortened to glideMaxDistance.
+    void StartGlide();
     void UpdatePinch();
     // Moves the camera there, kept inside the boundary.
     void MoveCamera(glm::vec2 position);

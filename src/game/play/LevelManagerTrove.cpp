@@ -28,6 +28,7 @@
 #include "game/play/AreaHolder.h"
 #include "game/play/AreaRevealAnimation.h"
 #include "game/play/AreaWiseFindAbles.h"
+#include "game/play/BeingApple.h"
 #include "game/play/Env_ObjectToFind.h"
 #include "game/play/Events.h"
 #include "game/play/FoundObjectFeedback.h"
@@ -39,6 +40,7 @@
 #include "game/play/SV_ObjectIcon.h"
 #include "game/play/TimerCompass.h"
 #include "game/play/TimerManager.h"
+#include "game/play/TreasureBox_OnClick.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/play/UiLocalPosition.h"
 #include "game/play/relaxingLevelObjBounceScript.h"
@@ -426,7 +428,8 @@ void LevelManagerTrove::OnPickItemLM(eng::GameObject& hit) {
     eng::Engine& engine = GetEngine();
     hitobj = &hit;
     if (!hit.CompareTag(kHiddenObjectTag)) {
-        showCross(HitPos);
+        // A treasure box or an apple answers the tap itself; a cross on it would say it did not.
+        if (!hit.GetComponent<TreasureBox_OnClick>() && !hit.GetComponent<BeingApple>()) showCross(HitPos);
         return;
     }
     hit.SetTag("Untagged");

@@ -29,11 +29,18 @@
 #include "game/shell/DotSystem.h"
 #include "game/shell/GameSounds.h"
 
+#include <cmath>
+#include <limits>
+
 namespace trove {
 
 namespace {
 
 constexpr eng::Color kSkyTop = eng::Color::Hex(0x22184d);
+// Glide after a flick (screen px of the 1080x1920 screen, seconds).
+constexpr float kFlickSpeed = 1000.f;
+constexpr float kGlideSeconds = 0.1f;
+constexpr float kMostGlide = 120.f;
 
 // The missions hear of a new day and report to the dots; a completed level earns a chest; coins
 // from a chest fly into the coin counter when the opening screen closes.
@@ -71,6 +78,17 @@ void WireMissionsAndChests(eng::Scene& scene, GameManager& game, DateCalculator&
         });
 }
 
+// How the scene answers a finger. A drag moves the view exactly as far as the finger went; only a
+// real flick (the finger's speed over its last ~50 ms at release) glides on, its speed falling to
+// 1/e every 0.1 s and never more than a finger's width further. A still press is a tap however
+// long it lasts: nothing in a level waits for a long press, so a slow tap must still count.
+void ConfigureTouch(eng::TouchCamera& touch) {
+    touch.decelerationRate = std::exp(-1.f / kGlideSeconds);
+    touch.glideMinSpeed = kFlickSpeed;
+    touch.glideMaxDistance = kMostGlide;
+    touch.tapTime = std::numeric_limits<float>::infinity();
+}
+
 }  // namespace
 
 void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
@@ -78,7 +96,7 @@ void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
     GameManager& game = scene.CreateObject("GameManager").AddComponent<GameManager>();
     eng::GameObject& camera = scene.CreateObject("Main Camera");
     camera.AddComponent<eng::Camera>().backgroundColor = kSkyTop;
-    camera.AddComponent<eng::TouchCamera>();
+    ConfigureTouch(camera.AddComponent<eng::TouchCamera>());
     camera.AddComponent<CameraResize>();
 
     BuildSoundsManager(scene, steps);
