@@ -46,6 +46,14 @@ using first_launch::GameRun;
 // --- Rules without a scene -------------------------------------------------------------------------
 
 // A list that lost its levels is empty, and a line says which one and why.
+TEST(ChallengeTexts, SecondsAreWholeAndOneReadsInTheSingular) {
+    const std::string offer = "Keep looking with {seconds} more seconds?";
+    EXPECT_EQ(trove::WithSeconds(offer, 30.f), "Keep looking with 30 more seconds?");
+    EXPECT_EQ(trove::WithSeconds(offer, 0.6f), "Keep looking with 1 more second?");
+    EXPECT_EQ(trove::WithSeconds(offer, 2.f), "Keep looking with 2 more seconds?");
+    EXPECT_EQ(trove::WithSeconds("{seconds}s, {seconds}s", 1.f), "1s, 1s") << "other words stay as written";
+}
+
 TEST(ChallengeConfigFile, AListWithoutItsLevelsIsNamedInTheLog) {
     const struct {
         const char* name;

@@ -63,6 +63,25 @@ TEST(DailyMissions, TheDescriptionsReadAsTheyAlwaysHave) {
             }
 }
 
+TEST(DailyMissions, ATargetOfOneReadsInTheSingular) {
+    Missions s(Pool(7));
+    for (const auto& task : s.m->_Task)
+        s.r.settings.SetInt(trove::MissionKeysFor(trove::CustomTypeName(task->type)).quantityToGiven, 1);
+    const std::pair<CustomType, const char*> cases[] = {{CustomType::Compass, "Use 1 Compass"},
+                                                        {CustomType::Magnifier, "Use 1 Magnifier"},
+                                                        {CustomType::CollectThings, " Collect 1 Item"},
+                                                        {CustomType::WatchAds, "Watch 1 Rewarded Ad"},
+                                                        {CustomType::SpecialChalange, "Play 1 Special Mode"},
+                                                        {CustomType::HardChalange, "Play 1 Hard Mode"},
+                                                        {CustomType::Time, "Use 1 Timer"}};
+    for (const auto& [type, text] : cases)
+        for (const auto& task : s.m->_Task)
+            if (task->type == type) {
+                task->SetDiscription();
+                EXPECT_EQ(task->taskDiscription, text);
+            }
+}
+
 TEST(DailyMissions, EachHookCountsItsOwnKindOnly) {
     Missions s(Pool(7));
     ASSERT_EQ(s.m->_Task.size(), 7u);

@@ -204,6 +204,14 @@ INSTANTIATE_TEST_SUITE_P(Rule, Appreciation,
                                               "Only 22 are left to be found to unlock next area."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(AppreciationText, SaysIsForOneAndAreForEveryOtherCount) {
+    const std::pair<int, const char*> cases[] = {{1, "Only 1 is left to be found to unlock next area."},
+                                                 {2, "Only 2 are left to be found to unlock next area."},
+                                                 {11, "Only 11 are left to be found to unlock next area."},
+                                                 {21, "Only 21 are left to be found to unlock next area."}};
+    for (const auto& [left, text] : cases) EXPECT_EQ(trove::AppreciationText(left), text);
+}
+
 TEST(LevelEvents, NameByModeAndLevel) {
     using trove::GameMode;
     using trove::LevelEvent;

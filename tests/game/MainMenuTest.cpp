@@ -313,6 +313,8 @@ TEST(DailyGateText, WritesTheLevelCountInItsShortestDecimalForm) {
         {2.0, "2"}, {2.5, "2.5"}, {10.0, "10"}, {0.1, "0.1"}, {-3.0, "-3"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(trove::ShortestDecimal(value), text) << value;
     EXPECT_EQ(trove::DailyMissionsLockedText(3.0), "Complete 3 levels to unlock daily missions");
+    EXPECT_EQ(trove::DailyMissionsLockedText(1.0), "Complete 1 level to unlock daily missions");
+    EXPECT_EQ(trove::DailyMissionsLockedText(1.5), "Complete 1.5 levels to unlock daily missions");
 }
 
 // --- Dots and first-time flags ------------------------------------------------------------------

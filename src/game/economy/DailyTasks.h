@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/CountText.h"
 #include "game/economy/CustomType.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -70,11 +71,12 @@ class CountingTask : public DailyRewardSystem_Scriptable_Base {
     };
 
 // "Use q Compass", "Use q Magnifiers", " Collect q Items" (its leading blank is the saved look),
-// "Watch q Rewarded Ads", "Play q Special Mode", "Play q Hard Mode", "Use q Timer".
+// "Watch q Rewarded Ads", "Play q Special Mode", "Play q Hard Mode", "Use q Timer"; a target of
+// one reads "Use 1 Magnifier", " Collect 1 Item", "Watch 1 Rewarded Ad".
 TROVE_TASK(Task_Compass, "Use " + std::to_string(q) + " Compass")
-TROVE_TASK(Task_Magnifier, "Use " + std::to_string(q) + " Magnifiers")
-TROVE_TASK(Task_CollectItems, " Collect " + std::to_string(q) + " Items")
-TROVE_TASK(Task_Watch_Rewarded_Ad, "Watch " + std::to_string(q) + " Rewarded Ads")
+TROVE_TASK(Task_Magnifier, "Use " + Counted(q, "Magnifier", "Magnifiers"))
+TROVE_TASK(Task_CollectItems, " Collect " + Counted(q, "Item", "Items"))
+TROVE_TASK(Task_Watch_Rewarded_Ad, "Watch " + Counted(q, "Rewarded Ad", "Rewarded Ads"))
 TROVE_TASK(Task_PlaySpecialMode, "Play " + std::to_string(q) + " Special Mode")
 TROVE_TASK(Task_PlayHardMode, "Play " + std::to_string(q) + " Hard Mode")
 TROVE_TASK(Task_Timer, "Use " + std::to_string(q) + " Timer")

@@ -138,7 +138,8 @@ void mainMenuScript::exitSettingsBtn() {
 }
 
 std::string DailyMissionsLockedText(double levels) {
-    return "Complete " + ShortestDecimal(levels) + " levels to unlock daily missions";
+    return "Complete " + ShortestDecimal(levels) + (levels == 1.0 ? " level" : " levels") +
+           " to unlock daily missions";
 }
 
 std::string ShortestDecimal(double value) {

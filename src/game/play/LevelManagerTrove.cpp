@@ -113,7 +113,8 @@ std::string LevelEventOf(GameMode mode, int n, LevelEvent which) {
 }
 
 std::string AppreciationText(int left) {
-    return "Only " + std::to_string(left) + " are left to be found to unlock next area.";
+    return "Only " + std::to_string(left) + (left == 1 ? " is" : " are") +
+           " left to be found to unlock next area.";
 }
 
 void LevelManagerTrove::Awake() {
