@@ -15,6 +15,7 @@ namespace {
 
 using Status = FirebaseManager::AdStatus;
 constexpr auto kFormat = FirebaseManager::AdFormats::RewardedVideo;
+constexpr const char* kVideoDidNotPlay = "The video could not play. Try again in a moment.";
 
 Placeholders Placement() {
     Karvex* kx = Karvex::Instance();
@@ -245,6 +246,8 @@ void RVManager::AdmobFailedToShow(const svc::AdError& error) {
         admob->Destroy(std::exchange(rewardedVideoAd, 0));
     rewardedVideoAdCallbackAction = nullptr;
     kx->enableOpenAdsWhichWereTemporarilyPaused();
+    // The player pressed a button for a video that never came: say so, or the button looks dead.
+    kx->_ShowAndroidToastMessage(kVideoDidNotPlay);
 }
 
 void RVManager::AdmobClosed() {
@@ -285,6 +288,7 @@ void RVManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const svc::
     rewardedVideoAdCallbackAction = nullptr;
     kx->enableOpenAdsWhichWereTemporarilyPaused();
     kx->log(fmt::format("Max Rewarded Ad failed to display: {} {}", error.code, error.message));
+    kx->_ShowAndroidToastMessage(kVideoDidNotPlay);
 }
 
 void RVManager::OnRewardedAdReceivedRewardEvent(const std::string&, const svc::MaxReward&,
