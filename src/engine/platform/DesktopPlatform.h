@@ -45,6 +45,7 @@ class DesktopPlatform final : public Platform {
     // Portrait while the window is at least as tall as it is wide.
     [[nodiscard]] Orientation ScreenOrientation() const override;
     [[nodiscard]] bool HasFocus() const override { return focused_; }
+    [[nodiscard]] bool HasMouseWheel() const override { return true; }
     // Any interface other than the loopback with a route that is up counts as a local network.
     [[nodiscard]] Reachability InternetReachability() const override;
 

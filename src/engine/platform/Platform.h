@@ -40,6 +40,8 @@ class Platform {
     [[nodiscard]] virtual Orientation ScreenOrientation() const = 0;
     [[nodiscard]] virtual bool HasFocus() const = 0;
     [[nodiscard]] virtual Reachability InternetReachability() const = 0;
+    // A mouse with a wheel is at hand (a desktop), beside or instead of touch.
+    [[nodiscard]] virtual bool HasMouseWheel() const { return false; }
 
     [[nodiscard]] virtual std::string ApplicationVersion() const = 0;
     [[nodiscard]] virtual std::string ApplicationIdentifier() const = 0;

@@ -45,6 +45,8 @@ class ScriptablePlatform final : public Platform {
     void SetSafeArea(RectF area) { safeArea_ = area; }
     void SetOrientation(Orientation o) { orientation_ = o; }
     void SetApplicationVersion(std::string version) { version_ = std::move(version); }
+    // Whether the device reports a mouse wheel (off by default: a phone).
+    void SetMouseWheel(bool present) { mouseWheel_ = present; }
     // What RequestNotificationPermission answers (granted by default).
     void SetNotificationPermission(bool granted) { permission_ = granted; }
     // Clears a quit request, for a relaunch on the same platform.
@@ -69,6 +71,7 @@ class ScriptablePlatform final : public Platform {
     [[nodiscard]] RectF SafeArea() const override;
     [[nodiscard]] Orientation ScreenOrientation() const override { return orientation_; }
     [[nodiscard]] bool HasFocus() const override { return focused_; }
+    [[nodiscard]] bool HasMouseWheel() const override { return mouseWheel_; }
     [[nodiscard]] Reachability InternetReachability() const override { return reachability_; }
 
     [[nodiscard]] std::string ApplicationVersion() const override { return version_; }
@@ -103,6 +106,7 @@ class ScriptablePlatform final : public Platform {
     RectF safeArea_;
     Orientation orientation_ = Orientation::Portrait;
     bool focused_ = true;
+    bool mouseWheel_ = false;
     Reachability reachability_ = Reachability::ViaLocalNetwork;
     bool permission_ = true;
     bool quit_ = false;

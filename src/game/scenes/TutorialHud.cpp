@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/platform/Platform.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenTargets.h"
@@ -85,8 +86,12 @@ void FirstLevelPanels(eng::Scene& scene, eng::GameObject& canvas, UIManagerTrove
 
     // The pinch: two hands close in and open out while the camera does the same.
     eng::GameObject& zoom = uikit::Fill(scene, "ZoomTutorialPanel", &panel);
+    // On a desktop the wheel is the way to zoom that a player has at hand.
+    const bool wheel = scene.GetEngine().GetPlatform().HasMouseWheel();
     eng::GameObject& info =
-        HintCard(scene, "ZoomInfo", zoom, {kCentre, {0, 420}, {760, 150}}, "Pinch to zoom in and out", 50);
+        HintCard(scene, "ZoomInfo", zoom, {kCentre, {0, 420}, {760, 150}},
+                 wheel ? "Pinch or turn the mouse wheel to zoom in and out" : "Pinch to zoom in and out",
+                 wheel ? 42 : 50);
     eng::GameObject& left = Hand(scene, "LeftHand", zoom, {kCentre, -kZoomHandsApart, {170, 170}}, "👉");
     eng::GameObject& right = Hand(scene, "RightHand", zoom, {kCentre, kZoomHandsApart, {170, 170}}, "👈");
     auto& anim = zoom.AddComponent<eng::ui::Animator>();
