@@ -6,6 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/world/BoxCollider2D.h"
+#include "game/play/AreaRevealAnimation.h"
+#include "game/play/AreaWiseFindAbles.h"
 
 #include <glm/geometric.hpp>
 
@@ -85,6 +87,37 @@ TEST_F(LevelRuntimeCameraTest, PanningStopsAtTheNewestOpenAreasBox) {
     EXPECT_NEAR(view.x, box.x, 1e-3f);
     EXPECT_GE(view.y, box.y - 1e-3f);
     EXPECT_LE(view.y + view.h, box.y + box.h + 1e-3f);
+}
+
+TEST_F(LevelRuntimeCameraTest, TheLevelOpensOnItsFirstAreaWithTheOpenAreasCoversParting) {
+    struct Case {
+        int savedArea;
+    };
+    for (const Case c : {Case{0}, Case{1}}) {
+        SCOPED_TRACE(c.savedArea);
+        store.DeleteAll();
+        store.SetInt("TutorialPlayed", 1);
+        LevelWorld w(store);
+        w.Frames(1);
+        // The view is somewhere else when the level comes, as after another level.
+        w.camera->GetTransform().SetPosition({5.f, 3.f});
+        w.regular->SetlevelByCountSimple(4);
+        const int n = store.GetInt("Level", -1);
+        store.SetInt("Level" + std::to_string(n) + "LatestUnlockedArea", c.savedArea);
+        ASSERT_TRUE(w.WaitForLevel());
+        w.Frame();
+        trove::AreaHolder* holder = w.Holder();
+        ASSERT_NE(holder, nullptr);
+        ASSERT_GE(holder->AreaCount(), 3u);
+        EXPECT_LT(glm::distance(w.CameraPosition(), holder->areaProps.AreaPos[0]->GetTransform().Position()),
+                  1e-4f);
+        EXPECT_NE(w.run->gameStatus, trove::GameStatus::PLAYING) << "still before play is armed";
+        for (size_t a = 0; a < 3; ++a) {
+            const auto* reveal = holder->Area(a)->GetGameObject().GetComponent<trove::AreaRevealAnimation>();
+            ASSERT_NE(reveal, nullptr);
+            EXPECT_EQ(reveal->Played(), static_cast<int>(a) <= c.savedArea) << "area " << a;
+        }
+    }
 }
 
 TEST_F(LevelRuntimeCameraTest, CameraMovesTakeTheirTimeWithTouchInputOffAndLandExactly) {

@@ -48,7 +48,13 @@ void AreaHolder::OpenArea(size_t index) {
         return;
     }
     area->SetFindables();
-    if (auto* reveal = area->GetGameObject().GetComponent<AreaRevealAnimation>()) reveal->SetEnabled(true);
+    RevealArea(index);
+}
+
+void AreaHolder::RevealArea(size_t index) {
+    if (AreaWiseFindAbles* area = Area(index))
+        if (auto* reveal = area->GetGameObject().GetComponent<AreaRevealAnimation>())
+            reveal->SetEnabled(true);
 }
 
 void AreaHolder::Tutorialstart() {

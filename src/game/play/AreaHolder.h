@@ -53,6 +53,8 @@ class AreaHolder final : public eng::Component {
     [[nodiscard]] AreaWiseFindAbles* Area(size_t index) const;
     // Opens area `index` for play and lets its cover go.
     void OpenArea(size_t index);
+    // Starts the cover of area `index` on its way out (its objects open with OpenArea).
+    void RevealArea(size_t index);
 
   protected:
     void Start() override;

@@ -237,6 +237,19 @@ void LevelManagerTrove::LevelStart(AreaHolder& holderLocal) {
             StartTutorial();
         }
     }
+    // The view opens on the first area with the covers of the areas already open parting, so the
+    // second before play is armed shows the scene and never a frame of fog.
+    if (eng::TouchCamera* camera = TouchCam()) {
+        move_.Kill();
+        camera->StopMovement();
+        camera->GetTransform().SetPosition(HomePosition());
+    }
+    // (Only a look: SetupLevel reads, and if need be mends, the saved area.)
+    const int areas = static_cast<int>(holderLocal.AreaCount());
+    const int opened = mode != GameMode::Regular || areas == 0
+                           ? 0
+                           : std::clamp(store.GetInt(LatestUnlockedArea(n), 0), 0, areas - 1);
+    for (int i = 0; i <= opened; ++i) holderLocal.RevealArea(static_cast<size_t>(i));
     StopCoroutine(setup_);
     setup_ = StartCoroutine(SetupLevelAfter(kSetupDelay));
     if (ui) ui->ShowPowerUpButtons(ReadSavedFlag(store, PlayerPrefKeys::CompassTutorail));
