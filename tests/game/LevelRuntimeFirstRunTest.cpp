@@ -42,11 +42,12 @@ TEST_F(LevelRuntimeFirstRunTest, LoadsTheFirstLevelOfTheOrderUnderLevelParentAnd
     trove::AreaHolder* holder = w.Holder();
     ASSERT_NE(holder, nullptr);
     const glm::vec2 home = holder->areaProps.AreaPos[0]->GetTransform().Position();
-    // SetupLevel comes a second after the level is placed, then the move takes 2 s; touch input is
-    // off while it runs.
+    // The view opens on the first area at once. SetupLevel comes a second after the level is
+    // placed, then the move (here on the spot) takes 2 s; touch input is off while it runs.
+    EXPECT_LT(glm::distance(w.CameraPosition(), home), 1e-4f);
     w.Seconds(1.f + 1.f);
     EXPECT_FALSE(w.touch->Enabled());
-    EXPECT_GT(glm::distance(w.CameraPosition(), home), 1e-3f);
+    EXPECT_LT(glm::distance(w.CameraPosition(), home), 1e-4f);
     w.Seconds(1.05f);
     EXPECT_LT(glm::distance(w.CameraPosition(), home), 1e-4f);
     EXPECT_TRUE(w.touch->Enabled());
