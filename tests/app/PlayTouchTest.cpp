@@ -14,6 +14,9 @@
 #include "engine/world/Camera.h"
 #include "engine/world/TouchCamera.h"
 #include "engine/world/WorldSystem.h"
+#include "game/play/FreeView.h"
+#include "game/play/LevelManagerTrove.h"
+#include "game/play/TimerCompass.h"
 
 #include <gtest/gtest.h>
 
@@ -160,4 +163,99 @@ TEST_F(PlayTouch, ADragMovesTheViewAsFarAsTheFingerAndAFlickGlidesALittle) {
     const eng::TouchCamera* touch = Cam().GetGameObject().GetComponent<eng::TouchCamera>();
     ASSERT_TRUE(touch);
     EXPECT_FALSE(touch->IsMoving()) << "a glide is over within 0.75 s";
+}
+
+namespace {
+
+// The first level again, now with the compass and magnifier at hand.
+struct PowerUpFraming : PlayTouch {
+    void SetUp() override {
+        PlayTouch::SetUp();
+        for (const char* line :
+             {"pref-set CompassTutorialPlayed int 1", "pref-set COMPASS int 50", "pref-set MAGNIFIER int 50",
+              "relaunch", "advance 8", "tap-ui Card_CityBeach", "advance 5", "expect-active CompassButton"}) {
+            const auto answer = Run(line);
+            ASSERT_EQ(answer.status, app::ScenarioDriver::Status::Ok) << line << ": " << answer.message;
+        }
+    }
+    // The lowest world y an object may have and still show above the banner's room at some view.
+    float LowestShown() {
+        const eng::TouchCamera* touch = Cam().GetGameObject().GetComponent<eng::TouchCamera>();
+        return touch->boundary.y + (1920.f - 1770.f) / (1920.f / (2.f * touch->minZoom)) + 0.6f;
+    }
+    // Every findable object of the open areas, in the level's order.
+    std::vector<eng::GameObject*> Findables() {
+        std::vector<eng::GameObject*> out;
+        for (const auto& h : trove::LevelManagerTrove::instance->activeHiddenObjectList)
+            if (eng::GameObject* o = h.Resolve()) out.push_back(o);
+        return out;
+    }
+    // Where the object shows, and whether it is clear of the interface with `room` px round it.
+    bool Clear(const eng::GameObject& o, float room) {
+        return trove::play::ClearOfInterface(Engine(), Cam().WorldToScreen(o.GetTransform().Position()),
+                                             room);
+    }
+};
+
+}  // namespace
+
+TEST_F(PowerUpFraming, TheMagnifierFramesEachObjectWhereTheInterfaceLeavesTheScreenFree) {
+    trove::LevelManagerTrove* run = trove::LevelManagerTrove::instance;
+    ASSERT_TRUE(run);
+    const std::vector<eng::GameObject*> all = Findables();
+    ASSERT_GE(all.size(), 10u);
+    // Below the interface lies the banner's room; an object the pan box lets no view lift above
+    // it cannot be framed by any hint (the level's to mend, and left out here).
+    const float lowest = LowestShown();
+    int tried = 0;
+    for (eng::GameObject* o : all) {
+        const glm::vec2 at = o->GetTransform().Position();
+        if (at.y < lowest) continue;
+        ++tried;
+        // The magnifier takes a random remaining object: here it is this one.
+        run->activeHiddenObjectList = {eng::Handle<eng::GameObject>(o)};
+        run->MagnifyHint();
+        Run("advance 2.2");
+        const glm::vec2 shown = Cam().WorldToScreen(at);
+        // The object, not only its middle, is clear of the strip, buttons and bars.
+        EXPECT_TRUE(Clear(*o, 0.5f * Cam().PixelsPerUnit()))
+            << app::UniquePath(*o) << " shows at " << shown.x << "," << shown.y;
+        run->StopMagnifier();
+        Run("tap-ui SVUpBtn");
+        Run("wheel 540 900 -10");
+        Run("advance 0.5");
+    }
+    EXPECT_GE(tried, 20);
+}
+
+TEST_F(PowerUpFraming, TheCompassBringsATargetTheViewLeftUnderTheStripIntoTheClearOnce) {
+    trove::LevelManagerTrove* run = trove::LevelManagerTrove::instance;
+    trove::TimerCompass* compass = trove::TimerCompass::instance;
+    ASSERT_TRUE(run && compass);
+    // An object in the middle of the area, put under the icon strip by the view.
+    std::vector<eng::GameObject*> all = Findables();
+    ASSERT_FALSE(all.empty());
+    std::sort(all.begin(), all.end(), [](auto* a, auto* b) {
+        return a->GetTransform().Position().y < b->GetTransform().Position().y;
+    });
+    eng::GameObject* low = all[all.size() / 2];
+    const float ppu = Cam().PixelsPerUnit();
+    const glm::vec2 at = low->GetTransform().Position();
+    // Screen y 1620 is in the middle of the strip: the camera sits (1620 - 960) px above the object.
+    Cam().GetTransform().SetPosition({at.x, at.y + (1620.f - 960.f) / ppu});
+    Run("frames 2");
+    ASSERT_FALSE(Clear(*low, 0.f)) << "the object starts under the strip";
+
+    run->activeHiddenObjectList = {eng::Handle<eng::GameObject>(low)};
+    compass->StartCompass();
+    ASSERT_TRUE(compass->timerRunning);
+    Run("advance 1.5");
+    EXPECT_TRUE(Clear(*low, 0.4f * ppu)) << "shows at " << Cam().WorldToScreen(at).y;
+
+    // The player puts it back under the strip: the player leads from now on.
+    const glm::vec2 shown = Cam().WorldToScreen(at);
+    Run("drag 540 800 540 " + std::to_string(static_cast<int>(800 + 1620 - shown.y)) + " 0.5");
+    Run("advance 1.5");
+    EXPECT_FALSE(Clear(*low, 0.f));
+    EXPECT_TRUE(compass->timerRunning);
 }

@@ -142,6 +142,9 @@ class LevelManagerTrove final : public eng::Component {
     void SetCameraZoomMixMax(float minVal, float maxValue);
     // Moves the camera to the point in 2 s; touch input comes back on arrival.
     void PanCamera(glm::vec2 NextAreaPos);
+    // Brings world point `at` inside the part of the screen the interface leaves free, the least
+    // way and quickly, as far as the pan box lets; true when the view moves.
+    bool BringIntoFreeView(glm::vec2 at, float radius);
     // Back to the level's home view in 1 s.
     void CamMovementToInitialPos();
     // To the home view at once.

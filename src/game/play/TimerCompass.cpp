@@ -19,6 +19,7 @@
 #include "game/core/SavedNumbers.h"
 #include "game/economy/DailyRewardManager.h"
 #include "game/play/Env_ObjectToFind.h"
+#include "game/play/FreeView.h"
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/PlayContext.h"
 #include "game/play/RewardedOfferPanel.h"
@@ -34,6 +35,10 @@ namespace trove {
 
 namespace {
 constexpr float kFadeSeconds = 1.f;
+// How long a resting view may keep the target under the interface before it is brought clear, and
+// the room kept round the target (world units; objects are about one unit tall).
+constexpr float kSettleSeconds = 0.4f;
+constexpr float kTargetRadius = 0.6f;
 constexpr const char* kPlacement = "Default";
 
 void SetActive(const eng::Handle<eng::GameObject>& handle, bool on) {
@@ -118,6 +123,8 @@ void TimerCompass::StartCompass() {
     // No wheel zoom while the compass runs, so a stray scroll cannot zoom away from its target.
     if (eng::TouchCamera* camera = CameraOf(Cam)) camera->wheelZoom = false;
     targetObject = target;
+    framed_ = {};
+    hiddenFor_ = 0.f;
     SetActiveOf(compassImage, true);
     SetActive(compassTutorialHand, true);
     if (eng::ui::Image* needle = compassImage.Resolve()) needle->color = Compcolor;
@@ -162,6 +169,7 @@ void TimerCompass::Update() {
         return;
     }
     Track();
+    if (eng::GameObject* target = targetObject.Resolve()) FrameTarget(*target);
     if (eng::ui::Image* fill = timerFillImage.Resolve())
         fill->SetFillAmount(timerDuration > 0.f ? timerRemaining / timerDuration : 0.f);
     const int whole = static_cast<int>(std::floor(timerRemaining));
@@ -186,6 +194,31 @@ void TimerCompass::Track() {
     const glm::vec2 p = toCanvas.Apply(camera->WorldToScreen(world));
     const glm::vec2 q = toCanvas.Apply(rect->ScreenPosition());
     needle->GetTransform().SetLocalRotation(NeedleAngle(q, p));
+}
+
+void TimerCompass::FrameTarget(eng::GameObject& target) {
+    if (framed_.Resolve() == &target) return;
+    LevelManagerTrove* run = LevelManagerTrove::instance;
+    const eng::TouchCamera* touch = CameraOf(Cam);
+    const eng::Camera* view = GetEngine().World().MainCamera();
+    // Only a view at rest: while the player drags, pinches or it glides, the player leads.
+    if (!run || !touch || !view || !touch->Enabled() || touch->IsMoving() || touch->IsDragging()) {
+        hiddenFor_ = 0.f;
+        return;
+    }
+    const glm::vec2 at = target.GetTransform().Position();
+    const glm::vec2 shown = view->WorldToScreen(at);
+    const glm::vec2 screen = view->ScreenSize();
+    const bool onScreen = shown.x >= 0.f && shown.y >= 0.f && shown.x < screen.x && shown.y < screen.y;
+    if (!onScreen || play::ClearOfInterface(GetEngine(), shown, kTargetRadius * view->PixelsPerUnit())) {
+        hiddenFor_ = 0.f;
+        return;
+    }
+    hiddenFor_ += GetEngine().GetTime().UnscaledDeltaTime();
+    if (hiddenFor_ < kSettleSeconds) return;
+    hiddenFor_ = 0.f;
+    framed_ = &target;
+    run->BringIntoFreeView(at, kTargetRadius);
 }
 
 eng::Routine TimerCompass::FadeNeedle() {

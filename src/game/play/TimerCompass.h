@@ -54,6 +54,7 @@ class TimerCompass final : public eng::Component, public PowerUpCounterDisplay {
     eng::Handle<eng::ui::Button> MagnifBtn;
     eng::Handle<eng::TouchCamera> Cam;
     eng::Handle<eng::GameObject> compassTutorialHand;  // the marker on the target
+    eng::Handle<eng::GameObject> dial;                 // the dial and its ring, over the scene while it runs
 
     void StartCompass();
     void StopCompass();
@@ -84,7 +85,11 @@ class TimerCompass final : public eng::Component, public PowerUpCounterDisplay {
     void Track();
     eng::Routine FadeNeedle();
     void SetButtonsInteractable(bool on);
+    // A target the view comes to rest with under the interface is brought clear of it, once.
+    void FrameTarget(eng::GameObject& target);
     eng::RoutineHandle fade_;
+    eng::Handle<eng::GameObject> framed_;  // the target already brought clear
+    float hiddenFor_ = 0.f;                // seconds the resting view has kept the target covered
 };
 
 }  // namespace trove

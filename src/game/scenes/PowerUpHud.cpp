@@ -152,6 +152,7 @@ void CompassDial(Build& b, eng::GameObject& hudRoot, TimerCompass& compass, eng:
         b.scene, "Fill", &countdown, {{0.f, 0.f}, kDialCentre, {kRingSize, kRingSize}},
         uikit::Drawn(b.scene, "hud:compass-ring", [] { return eng::Ring(276, 14.f, Color::White()); }),
         palette::kGold);
+    compass.dial = &ring.GetGameObject();
     ring.type = eng::ui::Image::ImageType::Filled;
     ring.fillMethod = eng::ui::Image::FillMethod::Radial360;
     // The countdown masks the ring's own pixels as it empties.
