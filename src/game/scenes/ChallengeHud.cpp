@@ -48,8 +48,10 @@ constexpr float kSwitchY = -225.f;
 constexpr glm::vec2 kSwitchSize{420.f, 112.f};
 constexpr float kListTop = 300.f, kListBottom = 0.f;
 
-constexpr Color kLocked = Color::Hex(0x8c86a0);
 constexpr Color kUnlocked = Color::White();
+// A card's title and level line, between the picture and the play or lock badge.
+constexpr float kTextLeft = -210.f, kTextRight = 304.f;
+constexpr int kTitleSize = 50;
 
 std::string Clock(float seconds) {
     const int s = static_cast<int>(std::lround(seconds));
@@ -137,7 +139,7 @@ Ch_Button& LevelCard(hud::Build& b, eng::GameObject& content, const ChallengeCon
     button.disabledTint = Color::White();
     auto& ch = card.AddComponent<Ch_Button>();
     ch.ButtonInfoScriptable = {level.title, level.description};
-    ch.lockedColor = kLocked;
+    ch.lockedColor = palette::kLockedTint;
     ch.UnlockedColor = kUnlocked;
 
     const eng::PanelStyle tileStyle{
@@ -150,18 +152,21 @@ Ch_Button& LevelCard(hud::Build& b, eng::GameObject& content, const ChallengeCon
     auto& tile = uikit::Panel(b.scene, "Tile", &card, {{0.f, 0.5f}, {150, 4}, {168, 168}}, tileStyle, false);
     auto& picture =
         hud::Glyph(b, "Picture", &tile.GetGameObject(), {kCentre, {0, 0}, {124, 124}}, level.picture);
-    auto& title = uikit::Label(b.scene, "Title", &card, {kCentre, {50, 36}, {520, 80}}, level.title,
-                               {.size = 54,
+    // Every title at one size; a long one takes a second line rather than shrinking or running
+    // into the badge, and the level line stays right below it.
+    const float textX = (kTextLeft + kTextRight) * 0.5f, textW = kTextRight - kTextLeft;
+    auto& title = uikit::Label(b.scene, "Title", &card, {kCentre, {textX, 30}, {textW, 124}}, level.title,
+                               {.size = kTitleSize,
                                 .color = hud::kInk,
                                 .weight = eng::FontWeight::Bold,
                                 .align = eng::ui::Text::TextAlign::Left});
-    title.shrinkToFit = true;
-    title.wrap = false;
+    title.wrap = true;
+    title.verticalAlign = eng::ui::Text::VerticalAlign::Bottom;
     std::string line = config.texts.level + " " + std::to_string(index + 1) + "  ·  ";
     line +=
         mode == GameMode::Ch_Hard ? config.texts.noTimer : config.texts.time + " " + Clock(level.totalTime);
-    uikit::Label(b.scene, "Line", &card, {kCentre, {50, -40}, {520, 60}}, line,
-                 {.size = 38, .color = hud::kInkSoft, .align = eng::ui::Text::TextAlign::Left});
+    uikit::Label(b.scene, "Line", &card, {kCentre, {textX, -64}, {textW, 56}}, line,
+                 {.size = 38, .color = palette::kInkMid, .align = eng::ui::Text::TextAlign::Left});
 
     const eng::PanelStyle round{.radius = 48,
                                 .fill = hud::kGreen,

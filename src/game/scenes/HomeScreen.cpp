@@ -273,30 +273,31 @@ eng::GameObject& EventCard(Build& b, eng::GameObject& parent, const EventsConten
 
     const eng::Sprite disc = uikit::Drawn(
         b.scene, "home:eventdisc", [] { return eng::Circle(240, Color::Hex(0x3b2a78), 6, kGoldLine, 0); });
-    uikit::Picture(b.scene, "IconDisc", &card, {kCentre, {-300, 95}, {240, 240}}, disc);
-    auto& icon = uikit::Picture(b.scene, "EventIcon", &card, {kCentre, {-300, 98}, {170, 170}}, {});
+    // Laid out from the top down so the reward chips keep clear of the card's rim and shadow.
+    uikit::Picture(b.scene, "IconDisc", &card, {kCentre, {-300, 115}, {240, 240}}, disc);
+    auto& icon = uikit::Picture(b.scene, "EventIcon", &card, {kCentre, {-300, 118}, {170, 170}}, {});
     icon.preserveAspect = true;
-    auto& name = uikit::Label(b.scene, "EventName", &card, {kCentre, {120, 150}, {560, 100}}, "",
+    auto& name = uikit::Label(b.scene, "EventName", &card, {kCentre, {120, 170}, {560, 100}}, "",
                               {.size = 56,
                                .color = kInk,
                                .weight = eng::FontWeight::Bold,
                                .align = eng::ui::Text::TextAlign::Left});
     name.wrap = false;
     name.shrinkToFit = true;
-    Glyph(b, "TimerIcon", &card, {kCentre, {-130, 50}, {64, 64}}, "⏳");
-    auto& timer = uikit::Label(b.scene, "EventTimer", &card, {kCentre, {-20, 50}, {140, 80}}, "",
+    Glyph(b, "TimerIcon", &card, {kCentre, {-130, 70}, {64, 64}}, "⏳");
+    auto& timer = uikit::Label(b.scene, "EventTimer", &card, {kCentre, {-20, 70}, {140, 80}}, "",
                                {.size = 60,
                                 .color = kGoldDeep,
                                 .weight = eng::FontWeight::Bold,
                                 .align = eng::ui::Text::TextAlign::Left});
-    uikit::Label(b.scene, "TimerLabel", &card, {kCentre, {210, 46}, {320, 70}}, content.timeLabel,
+    uikit::Label(b.scene, "TimerLabel", &card, {kCentre, {210, 66}, {320, 70}}, content.timeLabel,
                  {.size = 42,
                   .color = kInkSoft,
                   .weight = eng::FontWeight::Bold,
                   .align = eng::ui::Text::TextAlign::Left});
 
-    uikit::Picture(b.scene, "Divider", &card, {kCentre, {0, -45}, {840, 4}}, {}, Color::Hex(0xe2b85a, 0.5f));
-    uikit::Label(b.scene, "RewardsLabel", &card, {kCentre, {0, -95}, {600, 60}}, content.rewardsLabel,
+    uikit::Picture(b.scene, "Divider", &card, {kCentre, {0, -20}, {840, 4}}, {}, Color::Hex(0xe2b85a, 0.5f));
+    uikit::Label(b.scene, "RewardsLabel", &card, {kCentre, {0, -66}, {600, 60}}, content.rewardsLabel,
                  {.size = 40, .color = kInkSoft, .weight = eng::FontWeight::Bold});
     const eng::PanelStyle chipStyle{.radius = 40,
                                     .fill = Color::Hex(0xf7f1ff),
@@ -308,7 +309,7 @@ eng::GameObject& EventCard(Build& b, eng::GameObject& parent, const EventsConten
         const EventReward& reward = event.rewards[i];
         const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(shown - 1)) * 280.f;
         eng::GameObject& chip = uikit::Panel(b.scene, "Reward" + std::to_string(i), &card,
-                                             {kCentre, {x, -190}, {256, 110}}, chipStyle, false)
+                                             {kCentre, {x, -156}, {256, 110}}, chipStyle, false)
                                     .GetGameObject();
         const size_t kind = static_cast<size_t>(reward.reward);
         Glyph(b, "Icon", &chip, {kCentre, {-80, 0}, {76, 76}},

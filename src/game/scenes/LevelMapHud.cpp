@@ -193,7 +193,8 @@ LevelCardInfo& BuildCard(eng::Scene& scene, eng::GameObject& list, const CardLoo
                                .highlight = 0.4f},
                               true);
     eng::GameObject& card = face.GetGameObject();
-    card.AddComponent<eng::ui::Button>();
+    // The shade over the picture shows a locked card; the control's own greying would dim its name.
+    card.AddComponent<eng::ui::Button>().disabledTint = Color::White();
     LevelCardInfo& info = card.AddComponent<LevelCardInfo>();
     info.Name = look.levelName;
 
@@ -251,10 +252,18 @@ LevelCardInfo& BuildCard(eng::Scene& scene, eng::GameObject& list, const CardLoo
                      {.radius = 54, .fill = Color::Clear(), .border = 8, .borderColor = pal::kGold}, false);
     info.selectedPanel = &frame.GetGameObject();
 
-    auto& shade = uikit::Panel(scene, "lockedPanel", &card, {kCentre, {0, 0}, kCardSize},
-                               {.radius = 44, .fill = Color::Hex(0x0a0620, 0.62f)}, false);
-    LateEmoji(scene, "Padlock", &shade.GetGameObject(), {kCentre, {0, 80}, {170, 170}}, "🔒", steps);
+    // A locked card dims its picture only: its name and number stay as legible as on any card.
+    auto& shade = uikit::Panel(scene, "lockedPanel", &card, {kCentre, {0, 80}, kPictureSize},
+                               {.radius = 30, .fill = Color::Hex(0x0a0620, 0.62f)}, false);
+    LateEmoji(scene, "Padlock", &shade.GetGameObject(), {kCentre, {0, 0}, {170, 170}}, "🔒", steps);
     info.lockedPanel = &shade.GetGameObject();
+    // The number pill sits on the picture's top-left corner, over the shade.
+    eng::GameObject& number = pill.GetGameObject();
+    number.SetParent(&card);
+    eng::ui::RectTransform& at = eng::ui::RectOf(number);
+    at.anchorMin = at.anchorMax = {0.f, 1.f};
+    at.anchoredPosition = glm::vec2{(kCardSize.x - kPictureSize.x) * 0.5f + 110.f,
+                                    -(kCardSize.y * 0.5f - 80.f - kPictureSize.y * 0.5f) - 38.f};
 
     info.levelLocked();
     return info;

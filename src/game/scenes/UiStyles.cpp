@@ -2,6 +2,9 @@
 
 #include "game/scenes/Palette.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace trove::uikit {
 
 using eng::Color;
@@ -62,7 +65,26 @@ TextStyle ButtonText(int size) {
 }
 
 TextStyle SoftButtonText() {
-    return {.size = 50, .color = kInkSoft, .weight = eng::FontWeight::Bold};
+    return {.size = 50, .color = kInkMid, .weight = eng::FontWeight::Bold};
 }
 
 }  // namespace trove::uikit
+
+namespace trove::palette {
+
+namespace {
+double Linear(float channel) {
+    const double c = std::clamp(static_cast<double>(channel), 0.0, 1.0);
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double Luminance(Color c) {
+    return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
+}
+}  // namespace
+
+double ContrastRatio(Color a, Color b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace trove::palette
