@@ -51,6 +51,8 @@ TEST(ChallengeTexts, SecondsAreWholeAndOneReadsInTheSingular) {
     EXPECT_EQ(trove::WithSeconds(offer, 30.f), "Keep looking with 30 more seconds?");
     EXPECT_EQ(trove::WithSeconds(offer, 0.6f), "Keep looking with 1 more second?");
     EXPECT_EQ(trove::WithSeconds(offer, 2.f), "Keep looking with 2 more seconds?");
+    EXPECT_EQ(trove::WithSeconds("You have {seconds} seconds.", 1.f), "You have 1 second.");
+    EXPECT_EQ(trove::WithSeconds("You have {seconds} seconds.", 45.f), "You have 45 seconds.");
     EXPECT_EQ(trove::WithSeconds("{seconds}s, {seconds}s", 1.f), "1s, 1s") << "other words stay as written";
 }
 

@@ -32,7 +32,7 @@ class SpecialLevelInfoPanel final : public eng::Component {
     void ShowTimeLimit(std::optional<float> seconds);
 };
 
-// `text` with every "{seconds}" replaced by `seconds`, rounded to whole seconds.
+// `text` with every "{seconds}" replaced by `seconds`, rounded to whole seconds ("1 second" for one).
 [[nodiscard]] std::string WithSeconds(std::string text, float seconds);
 
 }  // namespace trove

@@ -48,7 +48,4 @@ struct ChallengeConfig {
 // What the file holds; what is missing or mistyped is logged and keeps its default.
 [[nodiscard]] ChallengeConfig LoadChallengeConfig(eng::Engine& engine);
 
-// `text` with every "{seconds}" replaced by the whole seconds ("1 more second" for one).
-[[nodiscard]] std::string WithSeconds(std::string text, float seconds);
-
 }  // namespace trove

@@ -327,20 +327,6 @@ Manager& CreateManager(hud::Build& b, const char* name, const ChallengeList& lis
 
 }  // namespace
 
-std::string WithSeconds(std::string text, float seconds) {
-    const std::string mark = "{seconds}";
-    const long whole = std::lround(seconds);
-    const std::string value = std::to_string(whole);
-    // "1 more seconds" reads wrong; every other count keeps the text as written.
-    const std::string plural = mark + " more seconds";
-    if (whole == 1)
-        for (size_t at = text.find(plural); at != std::string::npos; at = text.find(plural, at))
-            text.replace(at, plural.size(), "1 more second");
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-        text.replace(at, mark.size(), value);
-    return text;
-}
-
 void BuildChallengeLists(eng::Scene& scene, UIManagerTrove& ui, eng::GameObject& challengePanels,
                          std::vector<eng::LoadStep>& steps) {
     const ChallengeConfig config = LoadChallengeConfig(scene.GetEngine());
