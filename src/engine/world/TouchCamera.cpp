@@ -118,10 +118,12 @@ void TouchCamera::StartGlide() {
         velocity_ = {0.f, 0.f};
         return;
     }
-    // The speed falls as rate^t, so the whole glide runs speed / ln(1 / rate).
+    // Each frame moves at the speed it starts with, then the speed falls to rate^dt of itself: at
+    // 60 frames a second the whole glide runs speed * dt / (1 - rate^dt).
     const float rate = std::clamp(decelerationRate, 0.f, 1.f);
     if (glideMaxDistance <= 0.f || rate >= 1.f) return;
-    const float travel = rate <= 0.f ? 0.f : speed / -std::log(rate);
+    constexpr float kFrame = 1.f / 60.f;
+    const float travel = speed * kFrame / (1.f - std::pow(rate, kFrame));
     if (travel > glideMaxDistance) velocity_ *= glideMaxDistance / travel;
 }
 
@@ -221,19 +223,13 @@ void TouchCamera::Step(float dt) {
     }
     if (mode_ != Mode::None || (velocity_.x == 0.f && velocity_.y == 0.f)) return;
 
-    // The exact way covered while the speed falls as rate^t over this step, so a glide runs as far
-    // at any frame rate.
-    const float rate = std::clamp(decelerationRate, 0.f, 1.f);
-    const float decay = std::pow(rate, dt);
-    const float k = rate > 0.f && rate < 1.f ? -std::log(rate) : 0.f;
-    const float way = k > 0.f ? (1.f - decay) / k : (rate >= 1.f ? dt : 0.f);
-    const glm::vec2 wanted = at + velocity_ * way;
+    const glm::vec2 wanted = at + velocity_ * dt;
     MoveCamera(wanted);
     const glm::vec2 now = GetTransform().Position();
     // Hitting the boundary ends the glide on that axis.
     if (std::fabs(now.x - wanted.x) > 1e-5f) velocity_.x = 0.f;
     if (std::fabs(now.y - wanted.y) > 1e-5f) velocity_.y = 0.f;
-    velocity_ *= decay;
+    velocity_ *= std::pow(std::clamp(decelerationRate, 0.f, 1.f), dt);
     if (glm::length(velocity_) * cam->PixelsPerUnit() < kGlideStop) velocity_ = {0.f, 0.f};
 }
 
