@@ -44,7 +44,8 @@ struct HomeLabels : ::testing::Test {
         runtime = app::Runtime::Create(options, error);
         ASSERT_TRUE(runtime) << error;
         driver = std::make_unique<app::ScenarioDriver>(*runtime);
-        for (const char* line : {"network off", "pref-set TutorialPlayed int 1", "relaunch", "advance 4"}) {
+        for (const char* line :
+             {"pref-set TutorialPlayed int 1", "relaunch", "advance 12", "expect-scene GamePlay"}) {
             const auto answer = driver->Execute(line);
             ASSERT_EQ(answer.status, app::ScenarioDriver::Status::Ok) << line << ": " << answer.message;
         }

@@ -44,7 +44,7 @@ struct PlayTouch : ::testing::Test {
         runtime = app::Runtime::Create(options, error);
         ASSERT_TRUE(runtime) << error;
         driver = std::make_unique<app::ScenarioDriver>(*runtime);
-        for (const char* line : {"network off", "advance 10", "tap-object Volleyball", "advance 42",
+        for (const char* line : {"advance 10", "tap-object Volleyball", "advance 42",
                                  "expect-pref TutorialPlayed == 1", "expect-inactive TutorialPanel"}) {
             const auto answer = Run(line);
             ASSERT_EQ(answer.status, app::ScenarioDriver::Status::Ok) << line << ": " << answer.message;
@@ -171,9 +171,9 @@ namespace {
 struct PowerUpFraming : PlayTouch {
     void SetUp() override {
         PlayTouch::SetUp();
-        for (const char* line :
-             {"pref-set CompassTutorialPlayed int 1", "pref-set COMPASS int 50", "pref-set MAGNIFIER int 50",
-              "relaunch", "advance 8", "tap-ui Card_CityBeach", "advance 5", "expect-active CompassButton"}) {
+        for (const char* line : {"pref-set CompassTutorialPlayed int 1", "pref-set COMPASS int 50",
+                                 "pref-set MAGNIFIER int 50", "tap-ui HomeBtnInGP", "advance 2",
+                                 "tap-ui Card_CityBeach", "advance 5", "expect-active CompassButton"}) {
             const auto answer = Run(line);
             ASSERT_EQ(answer.status, app::ScenarioDriver::Status::Ok) << line << ": " << answer.message;
         }

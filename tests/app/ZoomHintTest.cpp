@@ -41,8 +41,8 @@ TEST_P(ZoomHint, NamesTheWaysToZoomTheDeviceHas) {
     ASSERT_TRUE(runtime) << error;
     {
         app::ScenarioDriver driver(*runtime);
-        for (const char* line : {"network off", "advance 10", "tap-object Volleyball", "advance 18",
-                                 "expect-active ZoomTutorialPanel"}) {
+        for (const char* line :
+             {"advance 10", "tap-object Volleyball", "advance 18", "expect-active ZoomTutorialPanel"}) {
             const auto answer = driver.Execute(line);
             ASSERT_EQ(answer.status, app::ScenarioDriver::Status::Ok) << line << ": " << answer.message;
         }
