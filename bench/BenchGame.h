@@ -40,7 +40,10 @@ inline std::unique_ptr<app::Runtime> FreshGame(const std::string& name) {
     options.assetsDir = TROVE_ASSETS_DIR;
     std::string error;
     auto rt = app::Runtime::Create(options, error);
-    if (rt) StepSeconds(*rt, 3.f);
+    if (!rt) return rt;
+    // A player closes the launch and between-level ads; one left on screen would hold the game.
+    rt->SetAdsPlayer(true);
+    StepSeconds(*rt, 3.f);
     return rt;
 }
 
@@ -55,7 +58,8 @@ inline std::unique_ptr<app::Runtime> GameInLevel(const std::string& level = kLar
     store.SetInt("CompassTutorialPlayed", 1);
     store.Save();
     if (!rt->Relaunch(error)) return nullptr;
-    StepSeconds(*rt, 3.f);
+    // The start-up releases the game scene 5 s after its hand-off, and a launch ad may come first.
+    StepSeconds(*rt, 9.f);
 
     auto* regular = trove::SimpleLevels_LevelManager::Instance;
     if (!regular) return nullptr;

@@ -157,6 +157,34 @@ TEST(WorldTouchCamera, ViewStaysInsideTheBoundary) {
     EXPECT_LE(view.x + view.w, 10.f + 1e-3f);
 }
 
+TEST(WorldTouchCamera, ABottomInsetLetsTheBoxsBottomEdgeShowAboveWhatCoversTheScreen) {
+    World w({0.f, 50.f}, 5.f);
+    TouchCamera& tc = w.AddTouchCamera();
+    tc.inertia = false;
+    tc.boundary = {-10.f, -10.f, 20.f, 20.f};
+    w.Frames();
+    // Without an inset the view's bottom sits on the box's bottom.
+    w.camera->GetTransform().SetPosition({0.f, -50.f});
+    tc.ClampView();
+    EXPECT_NEAR(w.camera->ViewRect().y, -10.f, 1e-3f);
+
+    // 192 of 1920 screen px covered: the view may reach a tenth of its height (1 unit) lower, so the
+    // box's bottom edge sits just above the cover; the top limit stays.
+    tc.bottomInset = 192.f;
+    w.camera->GetTransform().SetPosition({0.f, -50.f});
+    tc.ClampView();
+    EXPECT_NEAR(w.camera->ViewRect().y, -11.f, 1e-3f);
+    w.camera->GetTransform().SetPosition({0.f, 50.f});
+    tc.ClampView();
+    EXPECT_NEAR(w.camera->ViewRect().y + w.camera->ViewRect().h, 10.f, 1e-3f);
+
+    // A nonsense inset is held to half the screen.
+    tc.bottomInset = 1e9f;
+    w.camera->GetTransform().SetPosition({0.f, -50.f});
+    tc.ClampView();
+    EXPECT_NEAR(w.camera->ViewRect().y, -15.f, 1e-3f);
+}
+
 TEST(WorldTouchCamera, ShortStillPressIsATapAndPicks) {
     struct Case {
         float travel;  // px

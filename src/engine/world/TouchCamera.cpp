@@ -60,7 +60,9 @@ glm::vec2 TouchCamera::Clamped(glm::vec2 p, float size) const {
         if (2.f * h >= extent) return lo + extent * 0.5f;
         return std::clamp(v, lo + h, lo + extent - h);
     };
-    return {axis(p.x, boundary.x, boundary.w, half.x), axis(p.y, boundary.y, boundary.h, half.y)};
+    const float inset = std::clamp(bottomInset, 0.f, screen.y * 0.5f) * 2.f * size / screen.y;
+    return {axis(p.x, boundary.x, boundary.w, half.x),
+            axis(p.y, boundary.y - inset, boundary.h + inset, half.y)};
 }
 
 void TouchCamera::MoveCamera(glm::vec2 position) {

@@ -35,6 +35,9 @@ class TouchCamera final : public Component {
     float tapTime = 0.5f;             // seconds a tap may last
     float wheelStep = 0.1f;           // zoom per wheel notch
     bool wheelZoom = true;            // off: wheel notches are ignored (pinch still zooms)
+    // Screen px along the bottom that something drawn over the view covers (an ad banner): the view
+    // may reach that far below the boundary, so the boundary's bottom edge can show above it.
+    float bottomInset = 0.f;
 
     // SCREEN position of a tap, then the object under it if a collider is hit there.
     Signal<glm::vec2> onTap;

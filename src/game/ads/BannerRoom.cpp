@@ -1,7 +1,11 @@
 #include "game/ads/BannerRoom.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/Camera.h"
+#include "engine/world/TouchCamera.h"
+#include "engine/world/WorldSystem.h"
 #include "game/ads/Karvex.h"
 
 namespace trove {
@@ -21,6 +25,17 @@ void BannerRoom::LateUpdate() {
             admob ? admob->CurrentSimpleBannerSize().height : svc::kAdmobStandardBanner.height;
         room = static_cast<float>(heightDp) * kUnitsPerDp;
     }
+    // The world view under the banner: the level's bottom edge can be panned up above it.
+    eng::Engine& engine = GetEngine();
+    if (eng::Camera* camera = engine.World().MainCamera())
+        if (auto* touch = camera->GetGameObject().GetComponent<eng::TouchCamera>()) {
+            const float reference = static_cast<float>(engine.ReferenceSize().y);
+            const float inset = reference > 0.f ? room * camera->ScreenSize().y / reference : 0.f;
+            if (inset != touch->bottomInset) {
+                touch->bottomInset = inset;
+                touch->ClampView();
+            }
+        }
     if (room == room_) return;
     room_ = room;
     // Stretched anchors: the bottom edge moves up by `room`, the top edge stays.
