@@ -1,5 +1,5 @@
 // One engine frame with 1,000 active objects, each with a component that updates every frame and
-// a running tween (target: 0.2 ms a frame in the release build).
+// a running tween (target: 0.2 ms a frame in the release build); the worst frame as counters.
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -10,6 +10,8 @@
 #include "engine/prefs/MemorySettingsStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
+
+#include "FrameTimes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,7 +64,13 @@ void BM_Frame(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     const bool tweens = state.range(1) != 0;
     Stage stage(objects, tweens);
-    for (auto _ : state) stage.engine->Frame(1.f / 60.f);
+    bench::FrameTimes frames;
+    for (auto _ : state) {
+        frames.Begin();
+        stage.engine->Frame(1.f / 60.f);
+        frames.End();
+    }
+    frames.Report(state);
     if (tweens && stage.engine->Tweens().ActiveCount() != static_cast<size_t>(objects))
         state.SkipWithError("tweens stopped running");
     state.SetItemsProcessed(state.iterations() * objects);

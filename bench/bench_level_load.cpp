@@ -9,6 +9,10 @@
 // BM_AsyncLoadFrames/<level>: the load as the game does it, through the regular level manager,
 // frame by frame. Reports the longest frame of the load (the frame's work plus the texture uploads
 // it causes; drawing is not load work) and the number of frames until the level is in place.
+//
+// BM_FirstAsyncLoadOfAProcess/<level>: the same for the first load of a process (fresh fonts, every
+// glyph drawn during the load): the worst frame, the frames until the level is in place, the load's
+// work over all its frames and when it is ready at 60 frames a second.
 
 #include "backend/headless/HeadlessRenderer.h"
 #include "backend/sdl/SdlFonts.h"
@@ -28,6 +32,8 @@
 #include "game/play/LevelManagerTrove.h"
 #include "game/play/UIManagerTrove.h"
 #include "game/shell/ResourceLoader.h"
+
+#include "FrameTimes.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -196,6 +202,44 @@ void BM_AsyncLoadFrames(benchmark::State& state) {
     state.SetLabel(level.file);
 }
 BENCHMARK(BM_AsyncLoadFrames)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void BM_FirstAsyncLoadOfAProcess(benchmark::State& state) {
+    const Shipped& level = kLevels[state.range(0)];
+    bench::FrameTimes frames;
+    double work = 0.0;
+    int count = 0, runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fonts = std::make_unique<backend::SdlFonts>();
+        auto w = std::make_unique<World>(fonts.get());
+        state.ResumeTiming();
+        bool request = true;
+        int n = 0;
+        while ((request || w->regular->IsLoading()) && n < 10000) {
+            w->engine->GetResources().WaitForWorker();
+            frames.Begin();
+            if (request) w->regular->SetlevelByCountSimple(level.editorIndex);
+            request = false;
+            w->engine->Frame(1.f / 60.f);
+            w->engine->GetTextures().Sync(w->renderer->Device());
+            work += frames.End();
+            ++n;
+        }
+        if (!w->regular->LoadFault().empty()) state.SkipWithError(w->regular->LoadFault().c_str());
+        count += n;
+        ++runs;
+        state.PauseTiming();
+        w.reset();
+        fonts.reset();
+        state.ResumeTiming();
+    }
+    frames.Report(state);
+    state.counters["frames"] = static_cast<double>(count) / runs;
+    state.counters["work_ms"] = work * 1e3 / runs;
+    state.counters["ready_after_ms"] = static_cast<double>(count) / runs * 1e3 / 60.0;
+    state.SetLabel(level.file);
+}
+BENCHMARK(BM_FirstAsyncLoadOfAProcess)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -6,26 +6,28 @@
 // frame of the find itself includes the pick.
 // BM_LogicFrame/CompassAndTimer: the compass needle turning towards its target with its countdown
 // running, and the level timer counting down.
-// Each iteration is one frame; the mean is the benchmark's time, the slowest frame a counter.
+// BM_LogicFrame/AreaOpening: the first area's objects found (untimed), then the frames from the
+// find that completes the area: its panel, the panel's button, the camera's flight into the new
+// area and the area's reveal.
+// Each iteration is one frame; the mean is the benchmark's time, the worst frame (wall clock and the
+// thread's CPU time) counters; `find_worst_*` are the frames of a find alone.
 
 #include "BenchGame.h"
+#include "FrameTimes.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "play/AreaHolder.h"
 #include "play/TimerCompass.h"
 #include "play/TimerManager.h"
+#include "play/UIManagerTrove.h"
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
 
 namespace {
 
 constexpr int kFramesPerFind = 40;
 // Finds stay well below the first area's count, so no area-complete panel interrupts the run.
 constexpr int kFinds = 12;
-
-using Clock = std::chrono::steady_clock;
 
 void BM_LogicFrame_FindFeedback(benchmark::State& state) {
     auto rt = bench::GameInLevel();
@@ -34,21 +36,23 @@ void BM_LogicFrame_FindFeedback(benchmark::State& state) {
         return;
     }
     auto& run = *trove::LevelManagerTrove::instance;
-    double slowest = 0.0;
+    bench::FrameTimes all, finds;
     int frame = 0, found = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        if (frame++ % kFramesPerFind == 0)
+        const bool find = frame++ % kFramesPerFind == 0;
+        all.Begin();
+        finds.Begin();
+        if (find)
             if (eng::GameObject* next = bench::NextToFind()) {
                 run.OnPickItemLM(*next);
                 ++found;
             }
         rt->Step();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        slowest = std::max(slowest, seconds);
+        if (find) finds.End();
+        state.SetIterationTime(all.End());
     }
-    state.counters["slowest_ms"] = slowest * 1e3;
+    all.Report(state);
+    finds.Report(state, "find_");
     state.counters["finds"] = found;
     // The coins the finds paid out, as a check that the feedback ran to its end.
     state.counters["coins"] = rt->Engine().Settings().GetInt("Coins", 0);
@@ -65,20 +69,60 @@ void BM_LogicFrame_CompassAndTimer(benchmark::State& state) {
     // Enough compasses for the run; each lasts its countdown.
     rt->Engine().Settings().SetInt("COMPASS", 50);
     timer->StartTimer(600.f, timer->timerFillImage.Resolve(), timer->timerProgressText.Resolve());
-    double slowest = 0.0;
+    bench::FrameTimes frames;
     int compassFrames = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        frames.Begin();
         if (!compass->timerRunning) compass->StartCompass();
         rt->Step();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        slowest = std::max(slowest, seconds);
+        state.SetIterationTime(frames.End());
         compassFrames += compass->timerRunning && timer->timerRunning;
     }
-    state.counters["slowest_ms"] = slowest * 1e3;
+    frames.Report(state);
     // Frames in which both ran, as a check that the case measured what it says.
     state.counters["both_running"] = compassFrames;
+}
+
+// Frames from the find that completes the first area until its reveal has played out.
+constexpr int kAreaOpeningFrames = 6 * 60;
+
+void BM_LogicFrame_AreaOpening(benchmark::State& state) {
+    auto rt = bench::GameInLevel();
+    auto* run = trove::LevelManagerTrove::instance;
+    trove::AreaHolder* holder = run ? run->AreaHolderObj.Resolve() : nullptr;
+    auto* ui = trove::UIManagerTrove::instance;
+    if (!rt || !holder || !ui || holder->AreaCount() < 2) {
+        state.SkipWithError("no game in the level, or a level of one area");
+        return;
+    }
+    // All but the last object of the first area, a few frames apart (untimed).
+    const int areaFinds = run->maxHiddenObjectToFound;
+    for (int i = 0; i + 1 < areaFinds; ++i) {
+        if (eng::GameObject* next = bench::NextToFind()) run->OnPickItemLM(*next);
+        bench::StepSeconds(*rt, 0.25f);
+    }
+    bench::StepSeconds(*rt, 2.f);
+    const int areaBefore = holder->AreaUnlockedTill;
+    bench::FrameTimes frames;
+    int frame = 0;
+    bool pressed = false;
+    for (auto _ : state) {
+        frames.Begin();
+        if (frame == 0)
+            if (eng::GameObject* next = bench::NextToFind()) run->OnPickItemLM(*next);
+        // The panel's button, a second after the panel came up, as a player would press it.
+        eng::GameObject* panel = ui->NewAreaPanle.Resolve();
+        if (!pressed && frame >= 60 && panel && panel->ActiveInHierarchy()) {
+            run->OpenNextArea();
+            pressed = true;
+        }
+        rt->Step();
+        state.SetIterationTime(frames.End());
+        ++frame;
+    }
+    frames.Report(state);
+    // As a check that the case measured what it says.
+    state.counters["area_opened"] = holder->AreaUnlockedTill > areaBefore && pressed;
 }
 
 }  // namespace
@@ -88,5 +132,9 @@ BENCHMARK(BM_LogicFrame_FindFeedback)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LogicFrame_CompassAndTimer)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogicFrame_AreaOpening)
+    ->Iterations(kAreaOpeningFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

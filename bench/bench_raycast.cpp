@@ -1,6 +1,7 @@
 // Picking one object among 10,000 colliders scattered over a big area (target: 2 us a pick).
-// Also: the first pick of a frame, which checks whether any collider moved, a pick while one
-// collider keeps moving, and a pick that rebuilds the grid.
+// Also: the first pick of a frame (at 100, 1,000 and 10,000 colliders: it must not grow with their
+// number), a pick while one collider keeps moving, and a pick that rebuilds the grid. The picks that
+// follow a frame report their worst as counters.
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -13,6 +14,8 @@
 #include "engine/world/CircleCollider2D.h"
 #include "engine/world/SpriteRenderer.h"
 #include "engine/world/WorldSystem.h"
+
+#include "FrameTimes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,31 +81,40 @@ void BM_RaycastAmong(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastAmong)->Arg(10000)->Arg(1000)->Unit(benchmark::kNanosecond);
 
-// A frame with nothing moving, then a pick: the pick pays for looking at every collider once.
+// A frame with nothing moving, then a pick: whatever the pick does to learn what moved since the last
+// frame is in its time.
 void BM_FirstPickOfAFrame(benchmark::State& state) {
     Field f(static_cast<int>(state.range(0)));
+    bench::FrameTimes picks;
     size_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         f.engine->Frame(1.f / 60.f);
         state.ResumeTiming();
+        picks.Begin();
         benchmark::DoNotOptimize(f.engine->World().Raycast(f.probes[i++ & 1023]));
+        picks.End();
     }
+    picks.Report(state, "", true);
 }
-BENCHMARK(BM_FirstPickOfAFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstPickOfAFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One collider moving every frame: it is tested where it is, the grid stays.
 void BM_PickWhileOneMoves(benchmark::State& state) {
     Field f(static_cast<int>(state.range(0)));
     eng::GameObject* o = f.objects[0];
+    bench::FrameTimes picks;
     size_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         o->GetTransform().SetPosition(o->GetTransform().Position() + glm::vec2{0.01f, 0.f});
         f.engine->Frame(1.f / 60.f);
         state.ResumeTiming();
+        picks.Begin();
         benchmark::DoNotOptimize(f.engine->World().Raycast(f.probes[i++ & 1023]));
+        picks.End();
     }
+    picks.Report(state, "", true);
 }
 BENCHMARK(BM_PickWhileOneMoves)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
