@@ -3,6 +3,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <string>
 
 namespace eng {
@@ -45,8 +46,10 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Reached only by components that do not override them (no override calls its base), which
+    // so say they need no call every frame.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -60,6 +63,10 @@ class Component : public Object {
     bool started_ = false;
     bool on_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
+    bool startQueued_ = false;  // waiting in its scene's queue for Start
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
+    uint64_t order_ = 0;  // creation order, the order of Start
 };
 
 }  // namespace eng

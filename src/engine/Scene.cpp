@@ -9,6 +9,10 @@
 
 namespace eng {
 
+namespace {
+uint64_t nextComponentOrder = 0;  // components are made on the main thread only
+}  // namespace
+
 Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 Scene::~Scene() {
@@ -97,8 +101,16 @@ void Scene::Activate(Component& c) {
     }
     if (c.enabled_ && !c.on_ && c.owner_->ActiveInHierarchy() && !c.destroyed_) {
         c.on_ = true;
+        QueueStart(c);
         Call(c, "OnEnable", &Component::OnEnable);
     }
+}
+
+void Scene::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    startQueue_.push_back(&c);
+    std::push_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
 }
 
 void Scene::Deactivate(Component& c) {
@@ -111,7 +123,10 @@ void Scene::Deactivate(Component& c) {
 void Scene::OnComponentAdded(Component& c) {
     c.registry_ = &engine_.GetRegistry();
     c.id_ = engine_.GetRegistry().Add(&c);
+    c.order_ = ++nextComponentOrder;
     components_.push_back(&c);
+    updaters_.push_back(&c);
+    lateUpdaters_.push_back(&c);
     if (!building_ && c.owner_->ActiveInHierarchy()) Activate(c);
 }
 
@@ -146,28 +161,59 @@ void Scene::EndBuild() {
 }
 
 void Scene::RunStart() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // In creation order. A component that a Start turns on joins this pass when it was made after
+    // the one starting, and waits for the next frame otherwise, as a walk over the list would do.
+    std::vector<Component*> nextFrame;
+    uint64_t reached = 0;
+    while (!startQueue_.empty()) {
+        std::pop_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
+        Component* c = startQueue_.back();
+        startQueue_.pop_back();
+        if (c->order_ < reached) {
+            nextFrame.push_back(c);
+            continue;
+        }
+        reached = c->order_;
+        c->startQueued_ = false;
         if (c->on_ && !c->started_ && !c->destroyed_ && !c->destroying_) {
             c->started_ = true;
             Call(*c, "Start", &Component::Start);
         }
     }
+    for (Component* c : nextFrame) {
+        startQueue_.push_back(c);
+        std::push_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
+    }
+}
+
+void Scene::PruneHookLists() {
+    if (!hookListsDirty_) return;
+    hookListsDirty_ = false;
+    std::erase_if(updaters_, [](const Component* c) { return c->noUpdate_; });
+    std::erase_if(lateUpdaters_, [](const Component* c) { return c->noLateUpdate_; });
 }
 
 void Scene::RunUpdate() {
-    const size_t n = components_.size();
+    PruneHookLists();
+    const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->on_ && c->started_ && !c->destroying_) Call(*c, "Update", &Component::Update);
+        Component* c = updaters_[i];
+        if (c->on_ && c->started_ && !c->destroying_) {
+            Call(*c, "Update", &Component::Update);
+            hookListsDirty_ |= c->noUpdate_;
+        }
     }
 }
 
 void Scene::RunLateUpdate() {
-    const size_t n = components_.size();
+    PruneHookLists();
+    const size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->on_ && c->started_ && !c->destroying_) Call(*c, "LateUpdate", &Component::LateUpdate);
+        Component* c = lateUpdaters_[i];
+        if (c->on_ && c->started_ && !c->destroying_) {
+            Call(*c, "LateUpdate", &Component::LateUpdate);
+            hookListsDirty_ |= c->noLateUpdate_;
+        }
     }
 }
 
@@ -184,6 +230,7 @@ void Scene::ApplyDestroys() {
             Deactivate(*c);
             Call(*c, "OnDestroy", &Component::OnDestroy);
             c->destroyed_ = true;
+            c->owner_->ComponentsChanged();
             engine_.GetRegistry().Remove(c->Id());
         }
         std::unordered_set<GameObject*> dead;
@@ -199,6 +246,7 @@ void Scene::ApplyDestroys() {
                     if (c.destroyed_) continue;
                     Call(c, "OnDestroy", &Component::OnDestroy);
                     c.destroyed_ = true;
+                    c.owner_->ComponentsChanged();
                     engine_.GetRegistry().Remove(c.Id());
                 }
             if (root->parent_)
@@ -211,7 +259,12 @@ void Scene::ApplyDestroys() {
                 dead.insert(o);
             }
         }
-        std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+        auto gone = [](const Component* c) { return c->destroyed_; };
+        std::erase_if(components_, gone);
+        std::erase_if(updaters_, gone);
+        std::erase_if(lateUpdaters_, gone);
+        if (std::erase_if(startQueue_, gone) > 0)
+            std::make_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
         for (auto& o : objects_)
             if (!dead.count(o.get()))
                 std::erase_if(o->components_,
@@ -251,15 +304,33 @@ void Scene::MoveRootTo(GameObject& root, Scene& target) {
     std::unordered_set<GameObject*> set(subtree.begin(), subtree.end());
     DetachRoot(root);
     target.AttachRoot(root);
+    auto moving = [&](const Component* c) { return set.count(c->owner_) > 0; };
     for (Component* c : components_)
-        if (set.count(c->owner_)) target.components_.push_back(c);
-    std::erase_if(components_, [&](Component* c) { return set.count(c->owner_) > 0; });
+        if (moving(c)) target.components_.push_back(c);
+    for (Component* c : updaters_)
+        if (moving(c)) target.updaters_.push_back(c);
+    for (Component* c : lateUpdaters_)
+        if (moving(c)) target.lateUpdaters_.push_back(c);
+    for (Component* c : startQueue_)
+        if (moving(c)) {
+            target.startQueue_.push_back(c);
+            std::push_heap(target.startQueue_.begin(), target.startQueue_.end(), StartsLater);
+        }
+    std::erase_if(components_, moving);
+    std::erase_if(updaters_, moving);
+    std::erase_if(lateUpdaters_, moving);
+    if (std::erase_if(startQueue_, moving) > 0)
+        std::make_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
     for (auto& o : objects_)
         if (set.count(o.get())) {
             o->scene_ = &target;
             target.objects_.push_back(std::move(o));
         }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+}
+
+bool Scene::StartsLater(const Component* a, const Component* b) {
+    return a->order_ > b->order_;
 }
 
 }  // namespace eng

@@ -77,12 +77,22 @@ class Scene {
     void Deactivate(Component& c);
     void Call(Component& c, const char* hook, void (Component::*fn)());
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
+    void QueueStart(Component& c);
+    // The start queue's heap order: the earliest made on top.
+    static bool StartsLater(const Component* a, const Component* b);
+    void PruneHookLists();
 
     Engine& engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
+    // The per-frame lists: components_ without those whose Update (LateUpdate) is the empty base.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    bool hookListsDirty_ = false;
+    // Components that are on and not yet started, a heap by creation order.
+    std::vector<Component*> startQueue_;
     std::vector<GameObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
     bool building_ = false;

@@ -210,3 +210,47 @@ TEST(ObjectModel, ComponentDisabledStopsUpdatesAndAddedAtRuntimeAwakesAtOnce) {
     r.SetEnabled(true);
     EXPECT_EQ(log, (std::vector<std::string>{"late:OnEnable"}));
 }
+
+TEST(ObjectModel, StartComesOnceToEveryComponentWhenItIsFirstOn) {
+    std::vector<std::string> log;  // outlives the engine, whose shutdown still logs hooks
+    TestEngine t;
+    Scene* scene = nullptr;
+    GameObject* sleeper = nullptr;
+    Recorder* waker = nullptr;
+    t.Load("S", [&](Scene& s) {
+        scene = &s;
+        s.CreateObject("Early").AddComponent<Recorder>(log, "early");
+        waker = &s.CreateObject("Waker").AddComponent<Recorder>(log, "waker");
+        sleeper = &s.CreateObject("Sleeper");
+        sleeper->AddComponent<Recorder>(log, "sleeper");
+        sleeper->SetActive(false);
+    });
+    t.Frames(3);
+    auto count = [&](const std::string& entry) { return std::count(log.begin(), log.end(), entry); };
+    EXPECT_EQ(count("early:Start"), 1);
+    EXPECT_EQ(count("sleeper:Start"), 0) << "an inactive object's components wait";
+
+    // Added long after the scene started: Start once, before its first Update.
+    log.clear();
+    scene->CreateObject("Late").AddComponent<Recorder>(log, "late");
+    t.Frames(3);
+    EXPECT_EQ(count("late:Start"), 1);
+    EXPECT_LT(std::find(log.begin(), log.end(), "late:Start"),
+              std::find(log.begin(), log.end(), "late:Update"));
+
+    // Woken from another's Update: it starts in the next frame's pass, once, even when switched off
+    // and on again before that.
+    log.clear();
+    bool woken = false;
+    waker->onUpdate = [&] {
+        if (woken) return;
+        woken = true;
+        sleeper->SetActive(true);
+        sleeper->SetActive(false);
+        sleeper->SetActive(true);
+    };
+    t.Frames(3);
+    EXPECT_EQ(count("sleeper:Start"), 1);
+    EXPECT_EQ(count("sleeper:Update"), 2);
+    EXPECT_EQ(count("early:Start") + count("late:Start") + count("waker:Start"), 0);
+}
