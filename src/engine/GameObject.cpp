@@ -19,6 +19,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& c = *component;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     scene_->OnComponentAdded(c);
 }
 
@@ -71,11 +72,16 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     }
     const glm::vec2 world = transform_.Position();
     const float worldRot = transform_.Rotation();
+    // The colliders under this object now count under its new parents.
+    for (GameObject* p = parent_; p; p = p->parent_) p->collidersBelow_ -= collidersBelow_;
     if (parent_)
         std::erase(parent_->children_, this);
     else
         scene_->DetachRoot(*this);
     parent_ = parent;
+    ++hierarchyEpoch_;
+    for (GameObject* p = parent_; p; p = p->parent_) p->collidersBelow_ += collidersBelow_;
+    transform_.Moved();
     if (parent_)
         parent_->children_.push_back(this);
     else

@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,12 @@
 namespace eng {
 
 class Scene;
+
+// One object per type whose address names the type: a lookup key that needs no type test.
+template <typename T>
+struct TypeKey {
+    static constexpr char key = 0;
+};
 
 // A node of a scene: name, tag, active flag, parent, ordered children and components. The scene
 // owns it; parent and child links own nothing.
@@ -58,11 +65,21 @@ class GameObject final : public Object {
         Attach(std::move(c));
         return ref;
     }
+    // Remembered per type until a component is added or destroyed, so asking every frame costs no
+    // type tests.
     template <typename T>
     [[nodiscard]] T* GetComponent() const {
+        const void* key = &TypeKey<T>::key;
+        for (const Lookup& l : lookups_)
+            if (l.key == key) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
+                found = t;
+                break;
+            }
+        lookups_.push_back({key, found});
+        return found;
     }
     template <typename T>
     [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
@@ -81,11 +98,29 @@ class GameObject final : public Object {
     }
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // Moves on whenever any object's parent or set of components changes, so what was worked out from
+    // the hierarchy (the rect a UI object sits in, whether a canvas is a root) can be kept until then.
+    [[nodiscard]] static uint64_t HierarchyEpoch() { return hierarchyEpoch_; }
+    // Colliders signed in with the world on this object and under it (kept by the world), so a
+    // move of a transform with none below costs nothing.
+    [[nodiscard]] uint32_t CollidersBelow() const { return collidersBelow_; }
+
   private:
     friend class Scene;
     friend class Component;
+    friend class WorldSystem;
+    struct Lookup {
+        const void* key;
+        void* found;  // the T* of GetComponent<T>, or null
+    };
     void Attach(std::unique_ptr<Component> component);
     void RefreshActive(bool parentActive);
+    // After a component came or went.
+    void ComponentsChanged() {
+        lookups_.clear();
+        ++hierarchyEpoch_;
+    }
+    static inline uint64_t hierarchyEpoch_ = 1;
 
     Scene* scene_;
     std::string name_;
@@ -95,6 +130,8 @@ class GameObject final : public Object {
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;
+    uint32_t collidersBelow_ = 0;
     Transform transform_{*this};
 };
 

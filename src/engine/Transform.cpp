@@ -1,6 +1,8 @@
 #include "engine/Transform.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/world/WorldSystem.h"
 
 #include <cmath>
 #include <numbers>
@@ -22,6 +24,16 @@ const Transform* ParentTransform(const Transform& t) {
 
 }  // namespace
 
+Transform::~Transform() {
+    if (movedSlot_ != kNotListed) owner_.GetEngine().World().ForgetMoved(*this);
+}
+
+void Transform::Moved() {
+    // Only what has colliders on or under it is of interest, and once listed is enough.
+    if (movedSlot_ != kNotListed || owner_.CollidersBelow() == 0) return;
+    owner_.GetEngine().World().NoteMoved(*this);
+}
+
 glm::vec2 Transform::TransformPoint(glm::vec2 local) const {
     glm::vec2 p = position_ + Rotate(local * scale_, rotation_);
     const Transform* parent = ParentTransform(*this);
@@ -42,7 +54,7 @@ glm::vec2 Transform::Position() const {
 
 void Transform::SetPosition(glm::vec2 world) {
     const Transform* parent = ParentTransform(*this);
-    position_ = parent ? parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
 float Transform::Rotation() const {
@@ -52,7 +64,7 @@ float Transform::Rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
     const Transform* parent = ParentTransform(*this);
-    rotation_ = parent ? worldDegrees - parent->Rotation() : worldDegrees;
+    SetLocalRotation(parent ? worldDegrees - parent->Rotation() : worldDegrees);
 }
 
 glm::vec2 Transform::LossyScale() const {

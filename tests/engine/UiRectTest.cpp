@@ -3,6 +3,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
+#include <functional>
+
 using namespace ui_test;
 
 namespace {
@@ -143,3 +145,69 @@ TEST(UiRect, CanvasesDrawInSortingOrderThenLoadOrder) {
 }
 
 }  // namespace
+
+TEST(UiRect, KeptRectsFollowEveryChangeAboveThem) {
+    UiWorld w;
+    GameObject& left = w.Make("Left", nullptr, {200, 200}, {-300, 0});
+    GameObject& right = w.Make("Right", nullptr, {400, 400}, {300, 0});
+    GameObject& middle = w.Make("Middle", &left, {100, 100});
+    GameObject& leaf = w.Panel("Leaf", &middle, {20, 20}, {10, 0});
+    auto* leafRect = leaf.GetComponent<ui::RectTransform>();
+    auto* leftRect = left.GetComponent<ui::RectTransform>();
+    auto* rightRect = right.GetComponent<ui::RectTransform>();
+    ExpectRect(leafRect->ScreenRect(), {240, 950, 20, 20});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        RectF leaf;
+    };
+    const Step steps[] = {
+        {"a field of the grandparent written directly",
+         [&] { leftRect->anchoredPosition.x = -200; },
+         {340, 950, 20, 20}},
+        {"the grandparent scaled through its transform",
+         [&] { left.GetTransform().SetLocalScale(2.f); },
+         {340, 940, 40, 40}},
+        {"the middle object moved under the other parent",
+         [&] { middle.SetParent(&right); },
+         {840, 950, 20, 20}},
+        {"an object without a rect put between",
+         [&] { middle.SetParent(&w.scene->CreateObject("Plain", &right)); },
+         {840, 950, 20, 20}},
+        {"the new parent moved", [&] { rightRect->anchoredPosition.y = 100; }, {840, 850, 20, 20}},
+        {"the middle object stretched over it, the leaf at its right edge",
+         [&] {
+             middle.GetComponent<ui::RectTransform>()->SetStretch();
+             rightRect->sizeDelta = {800, 400};
+             leafRect->SetAnchors({1, .5f}, {1, .5f});
+         },
+         {1240, 850, 20, 20}},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        ExpectRect(leafRect->ScreenRect(), s.leaf);
+        // The UI's own walk, which works the rects out afresh, agrees.
+        EXPECT_EQ(w.t->Ui().HitTest({s.leaf.x + 1, s.leaf.y + 1}), &leaf) << s.what;
+        EXPECT_EQ(w.t->Ui().HitTest({s.leaf.x - 1, s.leaf.y + 1}), nullptr) << s.what;
+    }
+}
+
+TEST(UiRect, AParentCanvasAddedOrGoneChangesWhereANestedRectSits) {
+    UiWorld w;
+    GameObject& holder = w.Make("Holder", nullptr, {200, 200}, {300, 0});
+    GameObject& inner = w.Make("Inner", &holder, {50, 50});
+    auto* rt = inner.GetComponent<ui::RectTransform>();
+    ExpectRect(rt->ScreenRect(), {815, 935, 50, 50});
+    auto& own = inner.AddComponent<ui::Canvas>();
+    EXPECT_FALSE(rt->IsCanvasRoot()) << "a canvas under another is not a root";
+    ExpectRect(rt->ScreenRect(), {815, 935, 50, 50});
+    // Out from under the canvas, its own canvas is a root and covers the screen.
+    inner.SetParent(nullptr);
+    EXPECT_TRUE(rt->IsCanvasRoot());
+    ExpectRect(rt->ScreenRect(), {0, 0, 1080, 1920});
+    w.scene->Destroy(own);
+    w.t.Frames(1);
+    EXPECT_FALSE(rt->IsCanvasRoot());
+    ExpectRect(rt->ScreenRect(), {515, 935, 50, 50});
+}

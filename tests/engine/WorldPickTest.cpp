@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using namespace eng;
@@ -149,7 +150,7 @@ TEST(WorldPick, MovedOrReshapedCollidersAreFoundWhereTheyAreNow) {
     w.Frames();
     EXPECT_EQ(w.W().OverlapPoint({1, 2}), &o);
 
-    // Setters are seen at once; a direct field write from the next frame.
+    // Setters are seen at once, and so is a direct field write.
     auto* box = o.GetComponent<BoxCollider2D>();
     box->SetSize({4, 4});
     EXPECT_EQ(w.W().OverlapPoint({2.8f, 2.f}), &o);
@@ -157,7 +158,7 @@ TEST(WorldPick, MovedOrReshapedCollidersAreFoundWhereTheyAreNow) {
     w.Frames();
     EXPECT_EQ(w.W().OverlapPoint({2.8f, 2.f}), nullptr);
 
-    // Moving and picking within one frame asks for an explicit refresh.
+    // An explicit refresh before a pick within the frame does no harm.
     o.GetTransform().SetPosition({7, 7});
     w.W().InvalidateColliders();
     EXPECT_EQ(w.W().OverlapPoint({7, 7}), &o);
@@ -238,4 +239,86 @@ TEST(WorldPick, BadPositionsNeverHitOrCrash) {
     EXPECT_EQ(w.W().OverlapPoint({std::numeric_limits<float>::infinity(), 0.f}), nullptr);
     EXPECT_EQ(w.W().OverlapPoint({std::numeric_limits<float>::quiet_NaN(), 0.f}), nullptr);
     EXPECT_EQ(w.W().OverlapPoint({1e30f, -1e30f}), nullptr);
+}
+
+TEST(WorldPick, MovesAreSeenByTheNextPickWithinTheFrame) {
+    World w;
+    GameObject& holder = w.scene->CreateObject("Holder");
+    GameObject& other = w.scene->CreateObject("Other");
+    other.GetTransform().SetPosition({0, -3});
+    GameObject& o = Box(*w.scene, "Item", {0, 0});
+    o.SetParent(&holder);
+    // Many still colliders around it, so the index is a real grid.
+    for (int i = 0; i < 200; ++i)
+        Box(*w.scene, "Still", {10.f + static_cast<float>(i % 20), 10.f + static_cast<float>(i / 20)});
+    EXPECT_EQ(w.W().OverlapPoint({0, 0}), &o);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        glm::vec2 now, before;
+    };
+    auto* box = o.GetComponent<BoxCollider2D>();
+    const Step steps[] = {
+        {"the parent moved",
+         [&] {
+             holder.GetTransform().SetPosition({2, 0});
+         },
+         {2, 0},
+         {0, 0}},
+        {"the parent turned", [&] { holder.GetTransform().SetRotation(90); }, {2, 0}, {}},
+        {"the object itself moved",
+         [&] {
+             o.GetTransform().SetLocalPosition({1, 0});
+         },
+         {2, 1},
+         {2, 0}},
+        {"the object put under another parent", [&] { o.SetParent(&other); }, {1, -3}, {2, 1}},
+        {"the new parent scaled", [&] { other.GetTransform().SetLocalScale(3.f); }, {3, -3}, {1, -3}},
+        {"its size written directly",
+         [&] {
+             box->size = {0.2f, 0.2f};
+         },
+         {3, -3},
+         {3.5f, -3}},
+        {"its offset written directly",
+         [&] {
+             box->offset = {0.f, 1.f};
+         },
+         {3, 0},
+         {3, -3}},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        // No frame between the change and the pick.
+        EXPECT_EQ(w.W().OverlapPoint(s.now), &o) << s.what;
+        if (s.before != glm::vec2{}) {
+            EXPECT_EQ(w.W().OverlapPoint(s.before), nullptr) << s.what;
+        }
+    }
+    w.Frames();
+    EXPECT_EQ(w.W().OverlapPoint({3, 0}), &o);
+}
+
+TEST(WorldPick, AMovedHierarchyOfManyCollidersIsFoundWhereItWent) {
+    World w;
+    GameObject& group = w.scene->CreateObject("Group");
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 100; ++i) {
+        GameObject& o =
+            Box(*w.scene, "Item", {static_cast<float>(i % 10) * 2.f, static_cast<float>(i / 10) * 2.f});
+        o.SetParent(&group, true);
+        items.push_back(&o);
+    }
+    EXPECT_EQ(w.W().OverlapPoint({4, 6}), items[32]);
+    // More colliders move than are worth testing one by one: the grid is built again.
+    group.GetTransform().SetPosition({-100, 0});
+    EXPECT_EQ(w.W().OverlapPoint({4, 6}), nullptr);
+    EXPECT_EQ(w.W().OverlapPoint({-96, 6}), items[32]);
+    // A collider that goes away while its move is pending is simply gone.
+    items[33]->GetTransform().SetPosition({50, 50});
+    w.scene->Destroy(*items[33]);
+    w.Frames();
+    EXPECT_EQ(w.W().OverlapPoint({50, 50}), nullptr);
+    EXPECT_EQ(w.W().OverlapPoint({-94, 6}), nullptr);
 }

@@ -7,9 +7,13 @@
 namespace eng::ui {
 
 bool Canvas::IsRoot() const {
-    for (const GameObject* o = GetGameObject().Parent(); o; o = o->Parent())
-        if (o->GetComponent<Canvas>()) return false;
-    return true;
+    if (const uint64_t epoch = GameObject::HierarchyEpoch(); rootEpoch_ != epoch) {
+        rootEpoch_ = epoch;
+        root_ = true;
+        for (const GameObject* o = GetGameObject().Parent(); o && root_; o = o->Parent())
+            root_ = o->GetComponent<Canvas>() == nullptr;
+    }
+    return root_;
 }
 
 void Canvas::OnEnable() {

@@ -31,6 +31,8 @@ class Canvas final : public Component {
 
   private:
     uint64_t serial_ = 0;
+    mutable uint64_t rootEpoch_ = 0;  // GameObject::HierarchyEpoch() when root_ was found
+    mutable bool root_ = true;
 };
 
 }  // namespace eng::ui

@@ -4,6 +4,9 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace eng::ui {
 
 namespace {
@@ -24,8 +27,9 @@ void RectTransform::SetStretch() {
 
 void RectTransform::SetSizeAlong(int axis, float size) {
     if (IsCanvasRoot()) return;
-    const RectTransform* parent = ParentRect();
-    const RectF p = parent ? parent->Rect() : ScreenArea(GetEngine());
+    RectF p;
+    UiMatrix m;
+    Above(p, m, false);
     const float span = axis == 0 ? p.w : p.h;
     sizeDelta[axis] = size - (anchorMax[axis] - anchorMin[axis]) * span;
 }
@@ -59,10 +63,7 @@ UiMatrix RectTransform::NodeMatrix(const RectF& rect, bool withRotation) const {
 }
 
 RectTransform* RectTransform::ParentRect() const {
-    if (IsCanvasRoot()) return nullptr;
-    for (GameObject* o = GetGameObject().Parent(); o; o = o->Parent())
-        if (auto* rt = o->GetComponent<RectTransform>()) return rt;
-    return nullptr;
+    return const_cast<RectTransform*>(Placed().parent);
 }
 
 bool RectTransform::IsCanvasRoot() const {
@@ -70,71 +71,95 @@ bool RectTransform::IsCanvasRoot() const {
     return c && c->IsRoot();
 }
 
-void RectTransform::Chain(RectF& rect, UiMatrix& m, bool withRotation) const {
-    const float height = static_cast<float>(GetEngine().ReferenceSize().y);
-    if (IsCanvasRoot()) {
-        rect = ScreenArea(GetEngine());
-        m = CanvasToScreen(height) * NodeMatrix(rect, withRotation);
+RectTransform::Inputs RectTransform::CurrentInputs() const {
+    const Transform& t = GetTransform();
+    return {anchorMin,      anchorMax,         pivot,          anchoredPosition,           sizeDelta,
+            t.LocalScale(), t.LocalRotation(), feedbackScale_, GetEngine().ReferenceSize()};
+}
+
+const RectTransform::Placement& RectTransform::Placed() const {
+    Placement& p = placed_;
+    if (const uint64_t epoch = GameObject::HierarchyEpoch(); p.epoch != epoch) {
+        p.epoch = epoch;
+        p.root = IsCanvasRoot();
+        p.parent = nullptr;
+        if (!p.root)
+            for (GameObject* o = GetGameObject().Parent(); o && !p.parent; o = o->Parent())
+                p.parent = o->GetComponent<RectTransform>();
+        version_ = 0;
+    }
+    const RectTransform* parent = p.parent;
+    const Placement* above = parent ? &parent->Placed() : nullptr;
+    const uint64_t parentVersion = parent ? parent->version_ : 0;
+    const Inputs inputs = CurrentInputs();
+    if (version_ != 0 && parentVersion == p.parentVersion &&
+        std::memcmp(&inputs, &p.inputs, sizeof inputs) == 0)
+        return p;
+
+    p.inputs = inputs;
+    p.parentVersion = parentVersion;
+    const float height = static_cast<float>(inputs.reference.y);
+    if (p.root) {
+        p.rect = ScreenArea(GetEngine());
+        p.plain = CanvasToScreen(height) * NodeMatrix(p.rect, false);
+        p.turned = CanvasToScreen(height) * NodeMatrix(p.rect, true);
+    } else {
+        const UiMatrix screen = CanvasToScreen(height);
+        p.rect = RectIn(above ? above->rect : ScreenArea(GetEngine()));
+        p.plain = (above ? above->plain : screen) * NodeMatrix(p.rect, false);
+        p.turned = (above ? above->turned : screen) * NodeMatrix(p.rect, true);
+    }
+    version_ = ++nextVersion_;
+    return p;
+}
+
+void RectTransform::Above(RectF& rect, UiMatrix& m, bool withRotation) const {
+    const Placement& p = Placed();
+    if (p.parent) {
+        rect = p.parent->placed_.rect;
+        m = withRotation ? p.parent->placed_.turned : p.parent->placed_.plain;
         return;
     }
-    RectF parentRect = ScreenArea(GetEngine());
-    UiMatrix parentM = CanvasToScreen(height);
-    if (const RectTransform* parent = ParentRect()) parent->Chain(parentRect, parentM, withRotation);
-    rect = RectIn(parentRect);
-    m = parentM * NodeMatrix(rect, withRotation);
+    rect = ScreenArea(GetEngine());
+    m = CanvasToScreen(static_cast<float>(GetEngine().ReferenceSize().y));
 }
 
 RectF RectTransform::Rect() const {
-    RectF r;
-    UiMatrix m;
-    Chain(r, m, false);
-    return r;
+    return Placed().rect;
 }
 
 UiMatrix RectTransform::LocalToScreen() const {
-    RectF r;
-    UiMatrix m;
-    Chain(r, m, true);
-    return m;
+    return Placed().turned;
 }
 
 UiMatrix RectTransform::LocalToScreenUnrotated() const {
-    RectF r;
-    UiMatrix m;
-    Chain(r, m, false);
-    return m;
+    return Placed().plain;
 }
 
 RectF RectTransform::ScreenRect() const {
-    RectF r;
-    UiMatrix m;
-    Chain(r, m, false);
-    return MapBounds(m, r);
+    const Placement& p = Placed();
+    return MapBounds(p.plain, p.rect);
 }
 
 glm::vec2 RectTransform::ScreenPosition() const {
-    RectF r;
-    UiMatrix m;
-    Chain(r, m, true);
-    return m.Apply({r.x + r.w * pivot.x, r.y + r.h * pivot.y});
+    const Placement& p = Placed();
+    return p.turned.Apply({p.rect.x + p.rect.w * pivot.x, p.rect.y + p.rect.h * pivot.y});
 }
 
 void RectTransform::SetScreenPosition(glm::vec2 screen) {
     if (IsCanvasRoot()) return;
-    RectF parentRect = ScreenArea(GetEngine());
-    UiMatrix parentM = CanvasToScreen(static_cast<float>(GetEngine().ReferenceSize().y));
-    if (const RectTransform* parent = ParentRect()) parent->Chain(parentRect, parentM, true);
+    RectF parentRect;
+    UiMatrix parentM;
+    Above(parentRect, parentM, true);
     const RectF r = RectIn(parentRect);
     const glm::vec2 current{r.x + r.w * pivot.x, r.y + r.h * pivot.y};
     anchoredPosition += parentM.Inverse().Apply(screen) - current;
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {
-    RectF r;
-    UiMatrix m;
-    Chain(r, m, true);
-    if (std::abs(m.Determinant()) < 1e-12f) return false;
-    return r.Contains(m.Inverse().Apply(screen));
+    const Placement& p = Placed();
+    if (std::abs(p.turned.Determinant()) < 1e-12f) return false;
+    return p.rect.Contains(p.turned.Inverse().Apply(screen));
 }
 
 }  // namespace eng::ui

@@ -4,7 +4,10 @@
 #include "engine/gfx/RenderList.h"
 #include "engine/ui/UiMatrix.h"
 
+#include <glm/ext/vector_int2.hpp>
 #include <glm/vec2.hpp>
+
+#include <cstdint>
 
 namespace eng::ui {
 
@@ -68,8 +71,35 @@ class RectTransform final : public Component {
     [[nodiscard]] bool IsCanvasRoot() const;
 
   private:
-    void Chain(RectF& rect, UiMatrix& m, bool withRotation) const;
+    // What the placement was worked out from: this rect's own fields and transform, and the
+    // reference size. Compared bit for bit, so a field written directly is noticed.
+    struct Inputs {
+        glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+        float rotation, feedback;
+        glm::ivec2 reference;
+    };
+    // The chain from the root worked out once and kept: it is redone when the hierarchy changed
+    // (a new parent, a component come or gone), when the inputs differ, or when the parent's
+    // placement was redone since.
+    struct Placement {
+        uint64_t epoch = 0;  // GameObject::HierarchyEpoch() when parent and root were found
+        const RectTransform* parent = nullptr;
+        bool root = false;
+        uint64_t parentVersion = 0;
+        Inputs inputs{};
+        RectF rect;
+        UiMatrix plain;   // canvas units to SCREEN without rotations
+        UiMatrix turned;  // with them
+    };
+    [[nodiscard]] const Placement& Placed() const;
+    [[nodiscard]] Inputs CurrentInputs() const;
+    // The parent's rect and map (or the screen's) for this rect.
+    void Above(RectF& rect, UiMatrix& m, bool withRotation) const;
+
     float feedbackScale_ = 1.f;
+    mutable Placement placed_;
+    mutable uint64_t version_ = 0;  // 0 until first worked out; new for every change
+    static inline uint64_t nextVersion_ = 0;
 };
 
 }  // namespace eng::ui

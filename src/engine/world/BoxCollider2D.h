@@ -10,14 +10,16 @@ class BoxCollider2D final : public Collider2D {
 
   public:
     BoxCollider2D() = default;
-    explicit BoxCollider2D(glm::vec2 s, glm::vec2 o = {0.f, 0.f}) : size(s) { offset = o; }
+    explicit BoxCollider2D(glm::vec2 s, glm::vec2 o = {0.f, 0.f}) {
+        size = s;
+        offset = o;
+    }
 
-    glm::vec2 size{1.f, 1.f};
+    ShapeField<glm::vec2> size{*this, {1.f, 1.f}};
     void SetSize(glm::vec2 s);
 
     [[nodiscard]] bool ContainsWith(const Affine& toWorld, glm::vec2 world) const override;
     [[nodiscard]] RectF BoundsWith(const Affine& toWorld) const override;
-    [[nodiscard]] ShapeKey Key() const override;
 };
 
 }  // namespace eng

@@ -17,7 +17,6 @@ float WorldRadius(const Affine& m, float radius) {
 
 void CircleCollider2D::SetRadius(float r) {
     radius = r;
-    Changed();
 }
 
 bool CircleCollider2D::ContainsWith(const Affine& toWorld, glm::vec2 world) const {
@@ -30,10 +29,6 @@ RectF CircleCollider2D::BoundsWith(const Affine& toWorld) const {
     const glm::vec2 c = toWorld.Apply(offset);
     const float r = WorldRadius(toWorld, radius);
     return {c.x - r, c.y - r, 2.f * r, 2.f * r};
-}
-
-Collider2D::ShapeKey CircleCollider2D::Key() const {
-    return {{radius, 0.f, offset.x, offset.y, dynamic ? 1.f : 0.f}};
 }
 
 }  // namespace eng

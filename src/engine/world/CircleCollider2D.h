@@ -11,14 +11,16 @@ class CircleCollider2D final : public Collider2D {
 
   public:
     CircleCollider2D() = default;
-    explicit CircleCollider2D(float r, glm::vec2 o = {0.f, 0.f}) : radius(r) { offset = o; }
+    explicit CircleCollider2D(float r, glm::vec2 o = {0.f, 0.f}) {
+        radius = r;
+        offset = o;
+    }
 
-    float radius = 0.5f;
+    ShapeField<float> radius{*this, 0.5f};
     void SetRadius(float r);
 
     [[nodiscard]] bool ContainsWith(const Affine& toWorld, glm::vec2 world) const override;
     [[nodiscard]] RectF BoundsWith(const Affine& toWorld) const override;
-    [[nodiscard]] ShapeKey Key() const override;
 };
 
 }  // namespace eng

@@ -11,7 +11,7 @@ Collider2D::Collider2D() : creation_(WorldSystem::NextCreationIndex()) {}
 
 Collider2D::~Collider2D() {
     // Normally signed out by OnDisable; a scene freed without hooks still must not leave it behind.
-    if (registered_) GetEngine().World().RemoveCollider(*this);
+    if (registered_) GetEngine().World().RemoveCollider(*this, false);
 }
 
 void Collider2D::OnEnable() {
@@ -27,12 +27,10 @@ void Collider2D::Changed() {
 
 void Collider2D::SetOffset(glm::vec2 o) {
     offset = o;
-    Changed();
 }
 
 void Collider2D::SetDynamic(bool d) {
     dynamic = d;
-    Changed();
 }
 
 bool Collider2D::Contains(glm::vec2 world) const {

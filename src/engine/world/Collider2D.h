@@ -10,18 +10,38 @@
 namespace eng {
 
 struct Affine;
+class Collider2D;
+
+// A field of a collider's shape, read like the value it holds; writing it tells the collider, so
+// the world's index is brought up to date before the next pick.
+template <typename T>
+class ShapeField {
+  public:
+    ShapeField(Collider2D& owner, T value) : owner_(owner), value_(value) {}
+    ShapeField(const ShapeField&) = delete;
+    ShapeField& operator=(const ShapeField& other) { return *this = other.value_; }
+    ShapeField& operator=(const T& value);
+    operator const T&() const { return value_; }  // NOLINT: reads as the value
+    [[nodiscard]] const T& Get() const { return value_; }
+    const T* operator->() const { return &value_; }
+
+  private:
+    Collider2D& owner_;
+    T value_;
+};
 
 // Base of the world's pickable shapes. Only active, enabled colliders are hit. Colliders are kept
-// in a spatial index: changes made through the setters are seen at once; moves of the transform
-// and direct writes to the fields are seen from the next frame. A collider that moves all the time
-// (a tweened object) can be marked `dynamic`: it stays out of the index and is tested where it is.
+// in a spatial index that is always up to date for a pick: the setters and the fields tell the
+// world when a shape changes, and a transform that moves marks the colliders on and under it. A
+// collider that moves all the time (a tweened object) can be marked `dynamic`: it stays out of the
+// index and is tested where it is.
 class Collider2D : public Component {
   public:
     Collider2D();
     ~Collider2D() override;
 
-    glm::vec2 offset{0.f, 0.f};  // local units, from the object's position
-    bool dynamic = false;
+    ShapeField<glm::vec2> offset{*this, {0.f, 0.f}};  // local units, from the object's position
+    ShapeField<bool> dynamic{*this, false};
 
     void SetOffset(glm::vec2 o);
     void SetDynamic(bool d);
@@ -35,12 +55,6 @@ class Collider2D : public Component {
     // Shape tests against a given local-to-world map (the index caches the map).
     [[nodiscard]] virtual bool ContainsWith(const Affine& toWorld, glm::vec2 world) const = 0;
     [[nodiscard]] virtual RectF BoundsWith(const Affine& toWorld) const = 0;
-    // A few numbers naming the shape, to notice direct writes to the fields.
-    struct ShapeKey {
-        float v[5] = {0, 0, 0, 0, 0};
-        friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
-    };
-    [[nodiscard]] virtual ShapeKey Key() const = 0;
 
   protected:
     void OnEnable() override;
@@ -49,6 +63,8 @@ class Collider2D : public Component {
     void Changed();
 
   private:
+    template <typename>
+    friend class ShapeField;
     friend class WorldSystem;
     friend class ColliderIndex;
     uint64_t creation_;
@@ -56,5 +72,12 @@ class Collider2D : public Component {
     size_t slot_ = 0;        // place in the world's list while registered
     bool movedOut_ = false;  // moved since it was indexed: tested where it is until the next build
 };
+
+template <typename T>
+ShapeField<T>& ShapeField<T>::operator=(const T& value) {
+    value_ = value;
+    owner_.Changed();
+    return *this;
+}
 
 }  // namespace eng

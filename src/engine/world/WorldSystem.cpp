@@ -10,7 +10,6 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -47,12 +46,15 @@ void WorldSystem::AddCollider(Collider2D& c) {
     c.registered_ = true;
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
+    for (GameObject* o = &c.GetGameObject(); o; o = o->parent_) ++o->collidersBelow_;
     ++colliderVersion_;
 }
 
-void WorldSystem::RemoveCollider(Collider2D& c) {
+void WorldSystem::RemoveCollider(Collider2D& c, bool linked) {
     if (!c.registered_) return;
     c.registered_ = false;
+    if (linked)
+        for (GameObject* o = &c.GetGameObject(); o; o = o->parent_) --o->collidersBelow_;
     c.movedOut_ = false;
     std::erase(movedOut_, &c);
     Collider2D* last = colliders_.back();
@@ -177,50 +179,47 @@ void WorldSystem::Render(RenderList& list) {
 
 namespace {
 constexpr size_t kMaxMovedOut = 32;
-// Bit-equal, so a NaN left in a transform reads as unchanged instead of rebuilding every frame.
-bool Same(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
-}
-bool Same(glm::vec2 a, glm::vec2 b) {
-    return Same(a.x, b.x) && Same(a.y, b.y);
-}
-bool Same(const Collider2D::ShapeKey& a, const Collider2D::ShapeKey& b) {
-    for (int i = 0; i < 5; ++i)
-        if (!Same(a.v[i], b.v[i])) return false;
-    return true;
-}
 }  // namespace
 
-bool WorldSystem::Moved(const Snapshot& s) const {
-    // Only live objects are looked at: a link's object is compared as a pointer before use.
-    const GameObject* live = &s.collider->GetGameObject();
-    for (uint32_t i = s.chainBegin; i < s.chainEnd; ++i, live = live->Parent()) {
-        const Link& l = chain_[i];
-        if (live != l.object) return true;
-        const Transform& t = live->GetTransform();
-        if (!Same(t.LocalPosition(), l.position) || !Same(t.LocalRotation(), l.rotation) ||
-            !Same(t.LocalScale(), l.scale))
-            return true;
-    }
-    return live != nullptr || !Same(s.collider->Key(), s.shape);
+void WorldSystem::NoteMoved(Transform& t) {
+    if (t.movedSlot_ != Transform::kNotListed) return;
+    t.movedSlot_ = static_cast<uint32_t>(moved_.size());
+    moved_.push_back(&t);
 }
 
-void WorldSystem::RefreshIndex() const {
-    const uint64_t frame = engine_.GetTime().FrameCount();
-    bool rebuild = indexVersion_ != colliderVersion_;
-    if (!rebuild && checkedFrame_ != frame) {
-        for (size_t i = 0; i < dynamic_.size() && !rebuild; ++i) rebuild = !dynamic_[i]->dynamic;
-        for (size_t i = 0; i < snapshots_.size() && !rebuild; ++i) {
-            Collider2D* c = snapshots_[i].collider;
-            if (c->movedOut_ || !Moved(snapshots_[i])) continue;
+void WorldSystem::ForgetMoved(Transform& t) {
+    if (t.movedSlot_ == Transform::kNotListed) return;
+    Transform* last = moved_.back();
+    moved_[t.movedSlot_] = last;
+    last->movedSlot_ = t.movedSlot_;
+    moved_.pop_back();
+    t.movedSlot_ = Transform::kNotListed;
+}
+
+bool WorldSystem::MarkMovedOut(GameObject& o) const {
+    if (o.collidersBelow_ == 0) return true;
+    if (o.GetComponent<Collider2D>())
+        for (const auto& component : o.Components()) {
+            auto* c = dynamic_cast<Collider2D*>(component.get());
+            if (!c || !c->registered_ || c->dynamic || c->movedOut_) continue;
             c->movedOut_ = true;
             movedOut_.push_back(c);
             // Testing a moved collider where it is costs a walk up its transforms on every pick;
             // past a handful a new grid is cheaper.
-            rebuild = movedOut_.size() > kMaxMovedOut;
+            if (movedOut_.size() > kMaxMovedOut) return false;
         }
+    for (GameObject* child : o.children_)
+        if (!MarkMovedOut(*child)) return false;
+    return true;
+}
+
+void WorldSystem::RefreshIndex() const {
+    bool rebuild = indexVersion_ != colliderVersion_;
+    for (Transform* t : moved_) {
+        t->movedSlot_ = Transform::kNotListed;
+        if (!rebuild) rebuild = !MarkMovedOut(t->Owner());
     }
-    checkedFrame_ = frame;
+    moved_.clear();
     if (!rebuild) return;
 
     for (Collider2D* c : movedOut_) c->movedOut_ = false;
@@ -228,20 +227,12 @@ void WorldSystem::RefreshIndex() const {
     std::vector<ColliderIndex::Entry>& entries = scratch_;
     entries.clear();
     entries.reserve(colliders_.size());
-    snapshots_.clear();
-    chain_.clear();
     dynamic_.clear();
     for (Collider2D* c : colliders_) {
         if (c->dynamic) {
             dynamic_.push_back(c);
             continue;
         }
-        const auto begin = static_cast<uint32_t>(chain_.size());
-        for (const GameObject* o = &c->GetGameObject(); o; o = o->Parent()) {
-            const Transform& t = o->GetTransform();
-            chain_.push_back({o, t.LocalPosition(), t.LocalRotation(), t.LocalScale()});
-        }
-        snapshots_.push_back({c, begin, static_cast<uint32_t>(chain_.size()), c->Key()});
         const Affine m = Affine::Of(c->GetTransform());
         const RectF b = c->BoundsWith(m);
         entries.push_back({c, m, {b.x, b.y}, {b.x + b.w, b.y + b.h}});

@@ -17,6 +17,7 @@ class Engine;
 class GameObject;
 class SpriteRenderer;
 class TouchCamera;
+class Transform;
 struct RenderList;
 
 // The world of the loaded scenes: its sprites, colliders and cameras (they sign in here while
@@ -49,8 +50,7 @@ class WorldSystem {
     [[nodiscard]] TouchCamera* MainTouchCamera() const;
     // Drops every touch in progress without a tap or a pick.
     void CancelPointers();
-    // Rebuilds the collider index before the next pick, for code that moves colliders and picks
-    // within one frame.
+    // Rebuilds the collider index before the next pick (moves and shape changes are seen without it).
     void InvalidateColliders() { ++colliderVersion_; }
 
     [[nodiscard]] size_t SpriteCount() const { return sprites_.size(); }
@@ -63,8 +63,12 @@ class WorldSystem {
     void RemoveSprite(SpriteRenderer& s);
     void SpritesReordered() { drawListDirty_ = true; }
     void AddCollider(Collider2D& c);
-    void RemoveCollider(Collider2D& c);
+    // `linked`: the collider's object is still in its hierarchy (not when a scene is freed whole).
+    void RemoveCollider(Collider2D& c, bool linked = true);
     void CollidersChanged() { ++colliderVersion_; }
+    // A transform with colliders on or under it moved (Transform calls these).
+    void NoteMoved(Transform& t);
+    void ForgetMoved(Transform& t);
     void AddCamera(Camera& c);
     void RemoveCamera(Camera& c);
     // Creation order shared by sprites, colliders and cameras.
@@ -76,21 +80,10 @@ class WorldSystem {
         int order;
         uint64_t creation;
     };
-    // One transform of a collider's chain (its own, then each parent's) as last indexed: comparing
-    // these takes no trigonometry, so checking thousands of colliders for moves stays cheap.
-    struct Link {
-        const GameObject* object;
-        glm::vec2 position;
-        float rotation;
-        glm::vec2 scale;
-    };
-    struct Snapshot {
-        Collider2D* collider;
-        uint32_t chainBegin, chainEnd;  // into chain_
-        Collider2D::ShapeKey shape;
-    };
     void RefreshIndex() const;
-    [[nodiscard]] bool Moved(const Snapshot& s) const;
+    // Marks the static colliders on and under `o` as moved out of the index; false once too many
+    // have moved for that to pay.
+    bool MarkMovedOut(GameObject& o) const;
     template <typename Fn>
     void ForEachHit(glm::vec2 world, Fn&& fn) const;
     [[nodiscard]] static bool Better(const Hit& a, const Hit& b);
@@ -106,18 +99,16 @@ class WorldSystem {
     std::vector<Collider2D*> colliders_;
     std::vector<Camera*> cameras_;
 
-    // The index is rebuilt lazily: at once after a sign-in, sign-out or setter. Transform moves and
-    // field writes are looked for at the first pick of a later frame; the few colliders found moved
-    // are tested where they are, and only when many have moved is the grid built again.
+    // The index is rebuilt lazily: after a sign-in, sign-out or shape change, before the next pick.
+    // Transforms that move list themselves here; the next pick marks the few colliders on and under
+    // them, which are tested where they are, and only when many have moved is the grid built again.
     mutable ColliderIndex index_;
     mutable std::vector<Collider2D*> dynamic_;
     mutable std::vector<Collider2D*> movedOut_;
-    mutable std::vector<Snapshot> snapshots_;  // every static collider as last indexed
-    mutable std::vector<Link> chain_;
+    mutable std::vector<Transform*> moved_;
     mutable std::vector<ColliderIndex::Entry> scratch_;  // the next build's entries
     uint64_t colliderVersion_ = 1;
     mutable uint64_t indexVersion_ = 0;
-    mutable uint64_t checkedFrame_ = ~uint64_t{0};
 };
 
 }  // namespace eng
