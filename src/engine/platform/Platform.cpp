@@ -4,6 +4,11 @@
 
 #include <time.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
 #include <cctype>
 
 namespace eng {
@@ -209,8 +214,19 @@ bool CheckWebUrl(std::string_view url) {
 }
 
 int64_t EnvironmentUtcOffsetAt(int64_t utc) {
-    // Read TZ again each time, so a changed environment is honoured.
-    ::tzset();
+    // A changed TZ is honoured at once. Reading the zone again looks at the zone file on disk, which
+    // costs a file system call: with TZ unchanged that is done at most once a second, since this is
+    // asked every frame (on the main thread only).
+    static std::string lastTz = "\x01";  // not a value TZ can have: the first call reads
+    static std::chrono::steady_clock::time_point lastRead{};
+    const char* tz = std::getenv("TZ");
+    const std::string_view now = tz ? std::string_view(tz) : std::string_view("\x02");
+    const auto clock = std::chrono::steady_clock::now();
+    if (now != lastTz || clock - lastRead >= std::chrono::seconds(1)) {
+        ::tzset();
+        lastTz.assign(now);
+        lastRead = clock;
+    }
     const auto t = static_cast<time_t>(utc);
     struct tm local {};
     if (!::localtime_r(&t, &local)) return 0;

@@ -130,15 +130,17 @@ void UiSystem::Visit(GameObject& object, const State& parent, RenderList* list, 
     };
     // A scroll view can be dragged anywhere in its viewport, graphic or not.
     if (std::find(viewports_.begin(), viewports_.end(), object.Id()) != viewports_.end()) addHit();
-    for (const auto& component : object.Components()) {
-        auto* g = dynamic_cast<ui::Graphic*>(component.get());
-        if (!g || g->IsDestroying() || !g->Enabled()) continue;
-        if (list) {
-            const ui::UiDrawContext ctx{*list, engine_.GetTextures(), *this, s.matrix, s.rect, s.tint};
-            g->Draw(ctx);
+    // The remembered lookup spares the type tests on objects that draw nothing.
+    if (object.GetComponent<ui::Graphic>())
+        for (const auto& component : object.Components()) {
+            auto* g = dynamic_cast<ui::Graphic*>(component.get());
+            if (!g || g->IsDestroying() || !g->Enabled()) continue;
+            if (list) {
+                const ui::UiDrawContext ctx{*list, engine_.GetTextures(), *this, s.matrix, s.rect, s.tint};
+                g->Draw(ctx);
+            }
+            if (g->raycastTarget) addHit();
         }
-        if (g->raycastTarget) addHit();
-    }
     if (object.Children().empty()) return;
     const State c = ChildState(object, s);
     const bool clipChanged = c.clipped != s.clipped || !(c.clip == s.clip);
@@ -168,10 +170,11 @@ void UiSystem::Walk(RenderList* list) const {
 void UiSystem::LayoutTree(GameObject& object, bool fitPass) const {
     if (!object.ActiveSelf()) return;
     std::vector<ui::LayoutGroup*> groups;
-    for (const auto& component : object.Components())
-        if (auto* g = dynamic_cast<ui::LayoutGroup*>(component.get());
-            g && g->Enabled() && !g->IsDestroying())
-            groups.push_back(g);
+    if (object.GetComponent<ui::LayoutGroup>())
+        for (const auto& component : object.Components())
+            if (auto* g = dynamic_cast<ui::LayoutGroup*>(component.get());
+                g && g->Enabled() && !g->IsDestroying())
+                groups.push_back(g);
     // Sizes come up from the leaves; positions go down from the root.
     if (!fitPass)
         for (auto* g : groups) g->Arrange();
