@@ -9,13 +9,17 @@
 // BM_LogicFrame/AreaOpening: the first area's objects found (untimed), then the frames from the
 // find that completes the area: its panel, the panel's button, the camera's flight into the new
 // area and the area's reveal.
-// Each iteration is one frame; the mean is the benchmark's time, the worst frame (wall clock and the
-// thread's CPU time) counters; `find_worst_*` are the frames of a find alone.
+// BM_UiInLevel/Layout and /HitTest: the level's interface laid out once (what the game forces
+// before it scrolls the icon list to a find), and a hit test of one screen point (layout included, as
+// every tap's is).
+// Each iteration of the frame cases is one frame; the mean is the benchmark's time, the worst frame (wall
+// clock and the thread's CPU time) counters; `find_worst_*` are the frames of a find alone.
 
 #include "BenchGame.h"
 #include "FrameTimes.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "play/AreaHolder.h"
 #include "play/TimerCompass.h"
 #include "play/TimerManager.h"
@@ -125,6 +129,24 @@ void BM_LogicFrame_AreaOpening(benchmark::State& state) {
     state.counters["area_opened"] = holder->AreaUnlockedTill > areaBefore && pressed;
 }
 
+void BM_UiInLevel_Layout(benchmark::State& state) {
+    auto rt = bench::GameInLevel();
+    if (!rt) {
+        state.SkipWithError("no game in the level");
+        return;
+    }
+    for (auto _ : state) rt->Engine().Ui().Layout();
+}
+
+void BM_UiInLevel_HitTest(benchmark::State& state) {
+    auto rt = bench::GameInLevel();
+    if (!rt) {
+        state.SkipWithError("no game in the level");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(rt->Engine().Ui().HitTest({540.f, 900.f}));
+}
+
 }  // namespace
 
 BENCHMARK(BM_LogicFrame_FindFeedback)
@@ -136,5 +158,8 @@ BENCHMARK(BM_LogicFrame_AreaOpening)
     ->Iterations(kAreaOpeningFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_UiInLevel_Layout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiInLevel_HitTest)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
