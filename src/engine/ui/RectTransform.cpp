@@ -80,13 +80,16 @@ RectTransform::Inputs RectTransform::CurrentInputs() const {
 const RectTransform::Placement& RectTransform::Placed() const {
     Placement& p = placed_;
     if (const uint64_t epoch = GameObject::HierarchyEpoch(); p.epoch != epoch) {
+        // Something changed somewhere; what was worked out stands if this rect's place did not.
         p.epoch = epoch;
-        p.root = IsCanvasRoot();
-        p.parent = nullptr;
-        if (!p.root)
-            for (GameObject* o = GetGameObject().Parent(); o && !p.parent; o = o->Parent())
-                p.parent = o->GetComponent<RectTransform>();
-        version_ = 0;
+        const bool root = IsCanvasRoot();
+        const RectTransform* above = nullptr;
+        if (!root)
+            for (GameObject* o = GetGameObject().Parent(); o && !above; o = o->Parent())
+                above = o->GetComponent<RectTransform>();
+        if (root != p.root || above != p.parent) version_ = 0;
+        p.root = root;
+        p.parent = above;
     }
     const RectTransform* parent = p.parent;
     const Placement* above = parent ? &parent->Placed() : nullptr;
