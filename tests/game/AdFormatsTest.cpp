@@ -38,7 +38,7 @@ constexpr float kFrame = 1.f / 60.f;
 
 // How a run starts: its built-in ads configuration, whether its first scene is the splash (so
 // that a launch open ad may come), and what the networks do before the start-up.
-struct RunSpec {
+struct RunSetup {
     std::function<void(nlohmann::json&)> config;
     bool launch = false;
     std::function<void(svc::AdmobSandbox&, svc::MaxSandbox&)> networks;
@@ -47,18 +47,18 @@ struct RunSpec {
 
 class AdsRun {
   public:
-    explicit AdsRun(int session = 1, const RunSpec& spec = {}) {
+    explicit AdsRun(int session = 1, const RunSetup& setup = {}) {
         trove::KarvexLog::Restart();
         store.SetInt("SDKsessionNumber", session - 1);
         admob = std::make_unique<svc::AdmobSandbox>(svc::DefaultSandboxProfile().admob, 1);
         max = std::make_unique<svc::MaxSandbox>(svc::DefaultSandboxProfile().max, 2);
-        if (spec.networks) spec.networks(*admob, *max);
+        if (setup.networks) setup.networks(*admob, *max);
         svc::InstallAdNetworks({admob.get(), max.get()});
         eng::EngineServices services;
         services.platform = &platform;
         services.settings = &store;
         services.assetsDir = TROVE_ASSETS;
-        if (spec.config) services.assetsDir = PatchedAssets(spec.config);
+        if (setup.config) services.assetsDir = PatchedAssets(setup.config);
         engine = std::make_unique<eng::Engine>(services);
         engine->Scenes().Register("First", [](eng::Scene& scene, std::vector<eng::LoadStep>&) {
             trove::BuildKarvexObject(scene);
@@ -74,8 +74,8 @@ class AdsRun {
         mainThread = std::this_thread::get_id();
         // Off the splash before any launch open ad has loaded, unless the run wants one.
         Frame();
-        if (!spec.launch) engine->Scenes().LoadNow("Second");
-        Run(spec.startSeconds);  // start-up, network init, first loads
+        if (!setup.launch) engine->Scenes().LoadNow("Second");
+        Run(setup.startSeconds);  // start-up, network init, first loads
     }
     ~AdsRun() {
         engine->Shutdown();
