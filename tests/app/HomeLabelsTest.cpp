@@ -2,6 +2,7 @@
 // clear of its badge; locked map cards keep their name out of the shade; the events' reward chips
 // inside their card.
 
+#include "DrivenGame.h"
 #include "app/Runtime.h"
 #include "app/ScenarioDriver.h"
 #include "app/StateDump.h"
@@ -28,32 +29,10 @@ bool Overlap(const eng::RectF& a, const eng::RectF& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-struct HomeLabels : ::testing::Test {
-    fs::path dir;
-    std::unique_ptr<app::Runtime> runtime;
-    std::unique_ptr<app::ScenarioDriver> driver;
-
+struct HomeLabels : testing_support::DrivenGame {
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("trove-home-labels-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        app::RuntimeOptions options;
-        options.dataDir = dir.string();
-        options.assetsDir = TROVE_ASSETS;
-        options.seed = 7;
-        std::string error;
-        runtime = app::Runtime::Create(options, error);
-        ASSERT_TRUE(runtime) << error;
-        driver = std::make_unique<app::ScenarioDriver>(*runtime);
-        for (const char* line :
-             {"pref-set TutorialPlayed int 1", "relaunch", "advance 12", "expect-scene GamePlay"}) {
-            const auto answer = driver->Execute(line);
-            ASSERT_EQ(answer.status, app::ScenarioDriver::Status::Ok) << line << ": " << answer.message;
-        }
-    }
-    void TearDown() override {
-        driver.reset();
-        runtime.reset();
-        fs::remove_all(dir);
+        Start("trove-home-labels",
+              {"pref-set TutorialPlayed int 1", "relaunch", "advance 12", "expect-scene GamePlay"});
     }
     void Run(const std::string& line) {
         const auto answer = driver->Execute(line);

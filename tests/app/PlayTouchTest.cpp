@@ -1,6 +1,7 @@
 // Touches on the first level's scene, as a person makes them: quick drags, taps near an object's
 // edge, taps on what lies under the icon strip.
 
+#include "DrivenGame.h"
 #include "app/Runtime.h"
 #include "app/ScenarioDriver.h"
 #include "app/StateDump.h"
@@ -28,33 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct PlayTouch : ::testing::Test {
-    fs::path dir;
-    std::unique_ptr<app::Runtime> runtime;
-    std::unique_ptr<app::ScenarioDriver> driver;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("trove-play-touch-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        app::RuntimeOptions options;
-        options.dataDir = dir.string();
-        options.assetsDir = TROVE_ASSETS;
-        options.seed = 7;
-        std::string error;
-        runtime = app::Runtime::Create(options, error);
-        ASSERT_TRUE(runtime) << error;
-        driver = std::make_unique<app::ScenarioDriver>(*runtime);
-        for (const char* line : {"advance 10", "tap-object Volleyball", "advance 42",
-                                 "expect-pref TutorialPlayed == 1", "expect-inactive TutorialPanel"}) {
-            const auto answer = Run(line);
-            ASSERT_EQ(answer.status, app::ScenarioDriver::Status::Ok) << line << ": " << answer.message;
-        }
-    }
-    void TearDown() override {
-        driver.reset();
-        runtime.reset();
-        fs::remove_all(dir);
-    }
+struct PlayTouch : testing_support::DrivenGame {
+    void SetUp() override { Start("trove-play-touch", testing_support::kPastTheTutorial); }
     app::CommandOutcome Run(const std::string& line) { return driver->Execute(line); }
     eng::Engine& Engine() { return runtime->Engine(); }
     void Push(eng::PointerEvent::Type type, glm::vec2 at) {

@@ -1,6 +1,7 @@
 // `tap-object` in the real game: the first level, once its tutorial is over, with one of its two
 // "Kite" pushed out of the camera's reach.
 
+#include "DrivenGame.h"
 #include "app/Runtime.h"
 #include "app/ScenarioDriver.h"
 #include "app/StateDump.h"
@@ -18,34 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FirstLevel : ::testing::Test {
-    fs::path dir;
-    std::unique_ptr<app::Runtime> runtime;
-    std::unique_ptr<app::ScenarioDriver> driver;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("trove-tap-object-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        app::RuntimeOptions options;
-        options.dataDir = dir.string();
-        options.assetsDir = TROVE_ASSETS;
-        options.seed = 7;
-        std::string error;
-        runtime = app::Runtime::Create(options, error);
-        ASSERT_TRUE(runtime) << error;
-        driver = std::make_unique<app::ScenarioDriver>(*runtime);
-        // The tutorial's one find, then its list hint and the pinch demonstration.
-        for (const char* line : {"advance 10", "tap-object Volleyball", "advance 42",
-                                 "expect-pref TutorialPlayed == 1", "expect-inactive TutorialPanel"}) {
-            const auto answer = Run(line);
-            ASSERT_EQ(answer.status, app::ScenarioDriver::Status::Ok) << line << ": " << answer.message;
-        }
-    }
-    void TearDown() override {
-        driver.reset();
-        runtime.reset();
-        fs::remove_all(dir);
-    }
+struct FirstLevel : testing_support::DrivenGame {
+    void SetUp() override { Start("trove-tap-object", testing_support::kPastTheTutorial); }
     app::CommandOutcome Run(const std::string& line) { return driver->Execute(line); }
     eng::SettingsStore& Prefs() { return runtime->Engine().Settings(); }
 };
