@@ -13,26 +13,36 @@
 namespace app {
 
 int RunWindow(const RuntimeOptions& options) {
-    auto window = backend::SdlWindowApp::Create();
+    // Never null: the notifier's name comes from it before the runtime takes it over.
+    auto platform = std::make_unique<eng::DesktopPlatform>(GameVersionString());
+    eng::DesktopPlatform* desktop = platform.get();
+    // The desktop has no scheduler of its own for us: the schedule lives in the data folder, and
+    // what comes due while the game runs is shown through the desktop's notification service.
+    backend::DesktopNotifier notifier(desktop->ProductName());
+    std::unique_ptr<Runtime> runtime;
+    std::string error;
+    // The game starts (store, fonts, sounds, the first scene's build) while the renderer starts:
+    // it needs only the window's size, and the renderer is the slow part of opening the window.
+    auto window = backend::SdlWindowApp::Create({}, [&](glm::ivec2 pixels) {
+        desktop->SetScreenSize(pixels);
+        desktop->SetSafeArea({0, 0, static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
+        desktop->SetNotifier([&notifier](const eng::LocalNotification& n) { return notifier.Show(n); });
+        desktop->SetScheduleFile((std::filesystem::path(options.dataDir) / "notifications.json").string());
+        RuntimeOptions opts = options;
+        opts.headless = false;
+        // On its own thread nothing may escape: it would end the process.
+        try {
+            auto audio = std::make_unique<backend::SdlAudioDevice>();
+            runtime = Runtime::Create(opts, error, std::move(platform), std::move(audio));
+        } catch (const std::exception& e) {
+            runtime.reset();
+            error = e.what();
+        }
+    });
     if (!window) {
         std::cerr << "trove: cannot open a window (no display?); try --headless --autoplay\n";
         return 1;
     }
-    auto platform = std::make_unique<eng::DesktopPlatform>(GameVersionString());
-    eng::DesktopPlatform* desktop = platform.get();
-    desktop->SetScreenSize(window->OutputSize());
-    desktop->SetSafeArea(
-        {0, 0, static_cast<float>(window->OutputSize().x), static_cast<float>(window->OutputSize().y)});
-    // The desktop has no scheduler of its own for us: the schedule lives in the data folder, and
-    // what comes due while the game runs is shown through the desktop's notification service.
-    backend::DesktopNotifier notifier(desktop->ProductName());
-    desktop->SetNotifier([&notifier](const eng::LocalNotification& n) { return notifier.Show(n); });
-    desktop->SetScheduleFile((std::filesystem::path(options.dataDir) / "notifications.json").string());
-    std::string error;
-    RuntimeOptions opts = options;
-    opts.headless = false;
-    auto runtime =
-        Runtime::Create(opts, error, std::move(platform), std::make_unique<backend::SdlAudioDevice>());
     if (!runtime) {
         std::cerr << "trove: " << error << "\n";
         return 1;
@@ -49,6 +59,8 @@ int RunWindow(const RuntimeOptions& options) {
         // An installed update restarts the app: this one ends, the player starts the new one.
         if (rt->TakeRestartRequest()) desktop->Quit();
     });
+    // The game goes before the window, whose renderer its textures live in.
+    runtime.reset();
     return 0;
 }
 

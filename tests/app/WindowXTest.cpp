@@ -389,3 +389,81 @@ TEST(WindowXTest, ARealClickFindsTheTutorialObjectAndTheFindIsSaved) {
     EXPECT_EQ(store->GetInt("Coins", -1), 1);
 #endif
 }
+
+// The window puts the splash on screen before the first frame runs, and the game is made beside
+// the renderer as it starts; with either renderer the start-up must still run from that first
+// frame on, in its order, to the game scene.
+TEST(WindowXTest, TheSplashShowsBeforeTheStartUpRunsAndTheStartUpStillReachesTheGame) {
+#ifndef TROVE_HAVE_XTEST
+    GTEST_SKIP()
+        << "built without the XTest headers (Debian package libxtst-dev; scripts/setup.sh installs it)";
+#else
+    const auto xvfb = FindOnPath("Xvfb");
+    if (!xvfb) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb; scripts/setup.sh installs it)";
+    const fs::path dir = fs::path(TROVE_WINDOW_TEST_DIR) / "start";
+    fs::create_directories(dir);
+    Child server;
+    const auto display = StartXvfb(server, *xvfb, dir / "xvfb.log");
+    ASSERT_TRUE(display) << "Xvfb did not start:\n" << Slurp(dir / "xvfb.log");
+    const std::string name = ":" + std::to_string(*display);
+    XSetErrorHandler(IgnoreXError);
+    XDisplay x;
+    ASSERT_TRUE(WaitFor(5s, [&] { return (x.d = XOpenDisplay(name.c_str())) != nullptr; })) << name;
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions =
+        "ASAN_OPTIONS=" + std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+
+    for (const std::string renderer : {"", "software"}) {
+        SCOPED_TRACE(renderer.empty() ? "GPU renderer" : "software renderer");
+        const fs::path data = dir / ("data" + renderer);
+        fs::remove_all(data);
+        const fs::path log = dir / ("game" + renderer + ".log");
+        Child game;
+        std::vector<std::string> env{"DISPLAY=" + name, "SDL_VIDEODRIVER=x11", asanOptions};
+        if (!renderer.empty()) env.push_back("SDL_RENDER_DRIVER=" + renderer);
+        ASSERT_TRUE(
+            game.Start({TROVE_BIN, "--seed", std::to_string(kSeed), "--data-dir", data.string()}, env, log));
+        const auto gameLog = [&] { return "\ngame output:\n" + Slurp(log); };
+        const auto seen = [&](const std::string& line) { return Slurp(log).find(line) != std::string::npos; };
+
+        ASSERT_TRUE(WaitFor(20s, [&] { return seen("Window: first frame shown") || !game.Running(); }) &&
+                    game.Running())
+            << "no frame was shown" << gameLog();
+        // The splash stays for a second and a half at least: what the window shows then is it, once
+        // the X server has drawn what the game sent.
+        Window window = 0;
+        ASSERT_TRUE(WaitFor(5s, [&] { return (window = FindWindow(x.d, "Trove")) != 0; })) << gameLog();
+        eng::Image picture;
+        WaitFor(3s, [&] { return Look(picture = Capture(x.d, window)).litShare > 0.8; });
+        backend::SavePng(picture, trove_test::ShotPath("window_first_picture" + renderer + ".png"));
+        const PictureLook look = Look(picture);
+        EXPECT_GT(look.litShare, 0.8) << "the first picture is mostly black";
+        EXPECT_GT(look.colours, 40u) << "the first picture is nearly flat";
+        // The splash's sky is a deep violet at the top.
+        const uint8_t* sky = picture.At(picture.width / 2, 4);
+        EXPECT_GT(sky[2], sky[1] + 20) << "the top of the first picture is not the splash's sky";
+
+        ASSERT_TRUE(WaitFor(30s, [&] { return seen("Scene 'GamePlay' loaded") || !game.Running(); }) &&
+                    game.Running())
+            << "the start-up never reached the game scene" << gameLog();
+        const std::string text = Slurp(log);
+        const std::vector<std::string> order{"Scene 'SplashScene' loaded",
+                                             "Window: first frame shown",
+                                             "Karvex: Start Method Called.",
+                                             "Karvex: User Session No is 1",
+                                             "Karvex: Firebase start requested.",
+                                             "Karvex: Call sent to load MainMenu",
+                                             "Scene 'GamePlay' loaded"};
+        size_t at = 0;
+        for (const auto& line : order) {
+            const size_t next = text.find(line, at);
+            ASSERT_NE(next, std::string::npos) << "'" << line << "' missing or out of order" << gameLog();
+            at = next + line.size();
+        }
+        game.Signal(SIGTERM);
+        const auto status = game.WaitExit(10s);
+        ASSERT_TRUE(status) << "the game did not end on SIGTERM" << gameLog();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << gameLog();
+    }
+#endif
+}

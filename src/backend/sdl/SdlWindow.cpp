@@ -9,6 +9,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <string>
+#include <thread>
 
 namespace backend {
 
@@ -30,7 +32,8 @@ std::string KeyName(SDL_Keycode key) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindowApp> SdlWindowApp::Create(const SdlWindowOptions& options) {
+std::unique_ptr<SdlWindowApp> SdlWindowApp::Create(const SdlWindowOptions& options,
+                                                   const std::function<void(glm::ivec2 pixels)>& alongside) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         eng::LogError("Window: no video ({})", SDL_GetError());
         return nullptr;
@@ -44,15 +47,26 @@ std::unique_ptr<SdlWindowApp> SdlWindowApp::Create(const SdlWindowOptions& optio
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    std::thread beside;
+    if (alongside) {
+        glm::ivec2 pixels{};
+        SDL_GetWindowSizeInPixels(window, &pixels.x, &pixels.y);
+        beside = std::thread(alongside, pixels);
+    }
+    // What the renderers say waits until `alongside` is done: it may be setting the log up.
+    std::string gpuFailure;
     SDL_Renderer* renderer = nullptr;
     if (!options.software) {
         renderer = SDL_CreateRenderer(
             window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-        if (!renderer) eng::LogWarn("Window: no GPU renderer ({}); drawing in software", SDL_GetError());
+        if (!renderer) gpuFailure = SDL_GetError();
     }
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    const std::string failure = renderer ? std::string() : SDL_GetError();
+    if (beside.joinable()) beside.join();
+    if (!gpuFailure.empty()) eng::LogWarn("Window: no GPU renderer ({}); drawing in software", gpuFailure);
     if (!renderer) {
-        eng::LogError("Window: no renderer at all ({})", SDL_GetError());
+        eng::LogError("Window: no renderer at all ({})", failure);
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
@@ -87,6 +101,7 @@ void SdlWindowApp::Run(eng::Engine& engine, const std::function<void()>& perFram
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     float seconds = kPacedFrameSeconds;  // the first frame has nothing to measure
+    ShowAsBuilt(engine);
     while (Step(engine, seconds, perFrame)) {
         Uint64 now = SDL_GetPerformanceCounter();
         seconds = static_cast<float>((now - last) / ticksPerSecond);
@@ -115,14 +130,29 @@ bool SdlWindowApp::Step(eng::Engine& engine, float seconds, const std::function<
     // Nothing new to show: the rest of the frame's time goes to ready copies a drag will want.
     if (!drewLast_) device_->WarmUp(kWarmUpSeconds);
     if (perFrame) perFrame();
-    if (drewLast_) {
-        SDL_RenderPresent(renderer_);
-        if (!firstPresented_) {
-            firstPresented_ = true;
-            eng::LogInfo("Window: first frame shown");
-        }
-    }
+    if (drewLast_) Present();
     return running_ && !engine.GetPlatform().QuitRequested();
+}
+
+void SdlWindowApp::ShowAsBuilt(eng::Engine& engine) {
+    // The first frame starts everything its scene holds (and the loads that start with it), which
+    // takes a while; the scene as built is what that frame would show, so it is on screen before.
+    Pump(engine);
+    if (!running_ || engine.GetPlatform().QuitRequested()) return;
+    if (!engine.Render(*device_, eng::Redraw::Always)) return;
+    Present();
+    // The picture may still sit in the display connection's buffer, and the first frame makes no
+    // call that would send it on: events are looked at now, which sends it (they wait in SDL's
+    // queue for the first frame).
+    SDL_PumpEvents();
+}
+
+void SdlWindowApp::Present() {
+    SDL_RenderPresent(renderer_);
+    if (!firstPresented_) {
+        firstPresented_ = true;
+        eng::LogInfo("Window: first frame shown");
+    }
 }
 
 void SdlWindowApp::Pump(eng::Engine& engine) {

@@ -37,13 +37,18 @@ struct SdlWindowOptions {
 // drawn and shown.
 class SdlWindowApp {
   public:
-    // Null (and one log line) when there is no display or no renderer.
-    [[nodiscard]] static std::unique_ptr<SdlWindowApp> Create(const SdlWindowOptions& options = {});
+    // Null (and one log line) when there is no display or no renderer. `alongside`, when given,
+    // runs on a thread of its own while the renderer starts, with the window's size in pixels, and
+    // has returned when Create does; it runs only once the window is open. Nothing else may use
+    // SDL's video or the log's set-up meanwhile.
+    [[nodiscard]] static std::unique_ptr<SdlWindowApp> Create(
+        const SdlWindowOptions& options = {}, const std::function<void(glm::ivec2 pixels)>& alongside = {});
     ~SdlWindowApp();
     SdlWindowApp(const SdlWindowApp&) = delete;
     SdlWindowApp& operator=(const SdlWindowApp&) = delete;
 
-    // Runs frames until the window is closed, Stop() is called or the platform asks to quit.
+    // Runs frames until the window is closed, Stop() is called or the platform asks to quit. The
+    // scene as built is shown before the first frame, which starts it and may take long.
     // `perFrame` runs after each frame, after it is drawn (if it was) and before it is shown: the
     // place to read pixels. At rest frames still run 60 times a second but draw and show nothing.
     void Run(eng::Engine& engine, const std::function<void()>& perFrame = {});
@@ -67,6 +72,8 @@ class SdlWindowApp {
   private:
     SdlWindowApp(SDL_Window* window, SDL_Renderer* renderer, const SdlWindowOptions& options, bool software,
                  bool vsync);
+    void ShowAsBuilt(eng::Engine& engine);
+    void Present();
     void Pump(eng::Engine& engine);
     void Handle(const SDL_Event& e, eng::Engine& engine);
     glm::vec2 FingerPosition(float nx, float ny) const;

@@ -2,6 +2,7 @@
 #include "engine/Scene.h"
 #include "engine/gfx/Shapes.h"
 #include "engine/gfx/Textures.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -204,7 +205,9 @@ void BuildSplashScene(eng::Scene& scene, std::vector<eng::LoadStep>&) {
     auto& consentLink = uikit::Link(scene, "PrivacyChoices", &canvas, {kBottom, {0, 190}, {520, 72}},
                                     config.consent.openLink, {.size = 38, .color = Color::Hex(0xc3b8ff)});
     OnTap(consentLink, eng::Handle<Splash>(&splash), &Splash::OpenConsentPanel);
-    auto& version = uikit::Label(scene, "VersionText", &canvas, {kBottom, {0, 90}, {500, 56}}, "",
+    // Written again when the splash starts; here already for the picture the window shows before.
+    auto& version = uikit::Label(scene, "VersionText", &canvas, {kBottom, {0, 90}, {500, 56}},
+                                 scene.GetEngine().GetPlatform().ApplicationVersion(),
                                  {.size = 32, .color = Color::White().WithAlpha(0.55f)});
     eng::GameObject& consentPanel = BuildConsentPanel(scene, canvas, config, &splash);
 
