@@ -55,6 +55,10 @@ std::unique_ptr<SdlWindowApp> SdlWindowApp::Create(const SdlWindowOptions& optio
     }
     // What the renderers say waits until `alongside` is done: it may be setting the log up.
     std::string gpuFailure;
+    // Drawn in software, the window shows its pixels through the display's own framebuffer (X
+    // shared memory) instead of a GL texture: loading a GL driver only to copy a picture would
+    // cost the start-up about a tenth of a second and every frame an upload.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* renderer = nullptr;
     if (!options.software) {
         renderer = SDL_CreateRenderer(
