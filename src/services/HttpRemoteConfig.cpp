@@ -4,6 +4,7 @@
 #include "engine/json/Records.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -22,9 +23,60 @@ namespace {
 // The cache file is ours, but a disk can damage it; anything past this is not one we wrote.
 constexpr size_t kMaxCacheFileBytes = 3 * kMaxRemoteDocumentBytes;
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and the thirty-odd libraries under it (TLS, Kerberos, LDAP, ...) cost a start-up a
+// good part of its time to load and link, and most launches never fetch: it is loaded on the first
+// request instead.
+struct Curl {
+    CURLcode (*global_init)(long);
+    CURL* (*easy_init)();
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+    void (*easy_cleanup)(CURL*);
+    const char* (*easy_strerror)(CURLcode);
+    CURLM* (*multi_init)();
+    CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_perform)(CURLM*, int*);
+    CURLMcode (*multi_poll)(CURLM*, curl_waitfd*, unsigned int, int, int*);
+    CURLMsg* (*multi_info_read)(CURLM*, int*);
+    CURLMcode (*multi_cleanup)(CURLM*);
+};
+
+template <typename F>
+bool Bind(void* lib, const char* name, F& fn) {
+    fn = reinterpret_cast<F>(::dlsym(lib, name));
+    return fn != nullptr;
+}
+
+// Null, with one log line for the process, when libcurl cannot be loaded: requests then fail.
+const Curl* LoadCurl() {
+    static const Curl* const loaded = []() -> const Curl* {
+        void* lib = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            eng::LogWarn("Remote config: the HTTP client library cannot be loaded ({})", ::dlerror());
+            return nullptr;
+        }
+        static Curl c{};
+        const bool all =
+            Bind(lib, "curl_global_init", c.global_init) && Bind(lib, "curl_easy_init", c.easy_init) &&
+            Bind(lib, "curl_easy_setopt", c.easy_setopt) && Bind(lib, "curl_easy_getinfo", c.easy_getinfo) &&
+            Bind(lib, "curl_easy_cleanup", c.easy_cleanup) &&
+            Bind(lib, "curl_easy_strerror", c.easy_strerror) && Bind(lib, "curl_multi_init", c.multi_init) &&
+            Bind(lib, "curl_multi_add_handle", c.multi_add_handle) &&
+            Bind(lib, "curl_multi_remove_handle", c.multi_remove_handle) &&
+            Bind(lib, "curl_multi_perform", c.multi_perform) && Bind(lib, "curl_multi_poll", c.multi_poll) &&
+            Bind(lib, "curl_multi_info_read", c.multi_info_read) &&
+            Bind(lib, "curl_multi_cleanup", c.multi_cleanup);
+        if (!all) {
+            eng::LogWarn("Remote config: the HTTP client library lacks a function it needs ({})",
+                         ::dlerror());
+            return nullptr;
+        }
+        // Kept for the life of the process, like a library linked at start.
+        c.global_init(CURL_GLOBAL_DEFAULT);
+        return &c;
+    }();
+    return loaded;
 }
 
 struct Body {
@@ -55,11 +107,16 @@ struct Answer {
 Answer HttpGet(const std::string& url, std::chrono::milliseconds timeout, size_t cap,
                const std::atomic<bool>& stop) {
     Answer answer;
-    CURL* easy = curl_easy_init();
-    CURLM* multi = curl_multi_init();
+    const Curl* curl = LoadCurl();
+    if (!curl) {
+        answer.detail = "the HTTP client library is not available";
+        return answer;
+    }
+    CURL* easy = curl->easy_init();
+    CURLM* multi = curl->multi_init();
     if (!easy || !multi) {
-        if (easy) curl_easy_cleanup(easy);
-        if (multi) curl_multi_cleanup(multi);
+        if (easy) curl->easy_cleanup(easy);
+        if (multi) curl->multi_cleanup(multi);
         answer.detail = "the HTTP client could not start";
         return answer;
     }
@@ -67,24 +124,24 @@ Answer HttpGet(const std::string& url, std::chrono::milliseconds timeout, size_t
     body.cap = cap;
     char errorText[CURL_ERROR_SIZE] = {0};
     const bool secure = url.rfind("https://", 0) == 0;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // A TLS address is never redirected to plain HTTP.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Trove");
-    curl_multi_add_handle(multi, easy);
+    curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    curl->easy_setopt(easy, CURLOPT_USERAGENT, "Trove");
+    curl->multi_add_handle(multi, easy);
 
     int running = 1;
     CURLcode result = CURLE_OK;
@@ -94,18 +151,18 @@ Answer HttpGet(const std::string& url, std::chrono::milliseconds timeout, size_t
             stopped = true;
             break;
         }
-        if (curl_multi_perform(multi, &running) != CURLM_OK) break;
-        if (running > 0) curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+        if (curl->multi_perform(multi, &running) != CURLM_OK) break;
+        if (running > 0) curl->multi_poll(multi, nullptr, 0, 50, nullptr);
     }
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+    while (CURLMsg* msg = curl->multi_info_read(multi, &left))
         if (msg->msg == CURLMSG_DONE) result = msg->data.result;
 
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
-    curl_multi_cleanup(multi);
+    curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl->multi_remove_handle(multi, easy);
+    curl->easy_cleanup(easy);
+    curl->multi_cleanup(multi);
 
     if (stopped) {
         answer.detail = "the app ended during the request";
@@ -113,7 +170,7 @@ Answer HttpGet(const std::string& url, std::chrono::milliseconds timeout, size_t
         answer.detail = "the answer is larger than " + std::to_string(cap) + " bytes";
     } else if (result != CURLE_OK) {
         answer.detail =
-            std::string(curl_easy_strerror(result)) + (errorText[0] ? std::string(": ") + errorText : "");
+            std::string(curl->easy_strerror(result)) + (errorText[0] ? std::string(": ") + errorText : "");
     } else if (status != 200) {
         answer.detail = "the server answered " + std::to_string(status);
     } else {
@@ -138,7 +195,6 @@ std::string HttpRemoteConfig::LoggableAddress(std::string_view url) {
 }
 
 HttpRemoteConfig::HttpRemoteConfig(HttpRemoteConfigOptions options) : options_(std::move(options)) {
-    InitCurlOnce();
     LoadCache();
     worker_ = std::thread([this] { WorkerLoop(); });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <dlfcn.h>
 #include <libnotify/notify.h>
 #include <unistd.h>
 
@@ -19,10 +20,55 @@ bool HasDbusSession() {
     return std::filesystem::exists(std::filesystem::path(dir) / "bus", ec);
 }
 
+namespace {
+
+// libnotify brings GLib, GIO and a dozen more libraries with it; loading them at process start
+// would hold back the first frame for a service the game needs only when a notification is due.
+struct Notify {
+    gboolean (*init)(const char*);
+    void (*uninit)();
+    NotifyNotification* (*notification_new)(const char*, const char*, const char*);
+    void (*set_category)(NotifyNotification*, const char*);
+    gboolean (*show)(NotifyNotification*, GError**);
+    void (*error_free)(GError*);
+    void (*object_unref)(gpointer);
+};
+
+template <typename F>
+bool Bind(void* lib, const char* name, F& fn) {
+    fn = reinterpret_cast<F>(::dlsym(lib, name));
+    return fn != nullptr;
+}
+
+// Null, with a log line, when the library cannot be loaded; loaded once for the process.
+const Notify* LoadNotify() {
+    static const Notify* const loaded = []() -> const Notify* {
+        void* lib = ::dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            eng::LogWarn("Notifications: libnotify cannot be loaded ({})", ::dlerror());
+            return nullptr;
+        }
+        static Notify n{};
+        // GLib's functions are found through libnotify's own dependencies.
+        if (!(Bind(lib, "notify_init", n.init) && Bind(lib, "notify_uninit", n.uninit) &&
+              Bind(lib, "notify_notification_new", n.notification_new) &&
+              Bind(lib, "notify_notification_set_category", n.set_category) &&
+              Bind(lib, "notify_notification_show", n.show) && Bind(lib, "g_error_free", n.error_free) &&
+              Bind(lib, "g_object_unref", n.object_unref))) {
+            eng::LogWarn("Notifications: libnotify lacks a function it needs ({})", ::dlerror());
+            return nullptr;
+        }
+        return &n;
+    }();
+    return loaded;
+}
+
+}  // namespace
+
 DesktopNotifier::DesktopNotifier(std::string appName) : appName_(std::move(appName)) {}
 
 DesktopNotifier::~DesktopNotifier() {
-    if (state_ == State::Ready) notify_uninit();
+    if (state_ == State::Ready) LoadNotify()->uninit();
 }
 
 bool DesktopNotifier::Ready() {
@@ -32,7 +78,12 @@ bool DesktopNotifier::Ready() {
         state_ = State::Unavailable;
         return false;
     }
-    if (!notify_init(appName_.c_str())) {
+    const Notify* notify = LoadNotify();
+    if (!notify) {
+        state_ = State::Unavailable;
+        return false;
+    }
+    if (!notify->init(appName_.c_str())) {
         eng::LogWarn(
             "Notifications: the desktop notification service does not start; none are shown this run");
         state_ = State::Unavailable;
@@ -44,19 +95,20 @@ bool DesktopNotifier::Ready() {
 
 bool DesktopNotifier::Show(const eng::LocalNotification& n) {
     if (!Ready()) return false;
-    NotifyNotification* note = notify_notification_new(n.title.c_str(), n.text.c_str(), nullptr);
+    const Notify* notify = LoadNotify();
+    NotifyNotification* note = notify->notification_new(n.title.c_str(), n.text.c_str(), nullptr);
     if (!note) return false;
-    notify_notification_set_category(note, n.channel.c_str());
+    notify->set_category(note, n.channel.c_str());
     GError* error = nullptr;
-    const bool shown = notify_notification_show(note, &error);
+    const bool shown = notify->show(note, &error);
     if (!shown) {
         // The server went away; once is enough to hear about it.
         eng::LogWarn("Notifications: cannot show '{}': {}; none are shown this run", n.title,
                      error && error->message ? error->message : "no answer");
         state_ = State::Unavailable;
     }
-    if (error) g_error_free(error);
-    g_object_unref(G_OBJECT(note));
+    if (error) notify->error_free(error);
+    notify->object_unref(note);
     return shown;
 }
 
