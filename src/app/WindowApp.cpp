@@ -13,7 +13,7 @@
 namespace app {
 
 int RunWindow(const RuntimeOptions& options) {
-    // Never null: the notifier's name comes from it before the runtime takes it over.
+    // Made here for the notifier's name; the runtime takes it over on its own thread below.
     auto platform = std::make_unique<eng::DesktopPlatform>(GameVersionString());
     eng::DesktopPlatform* desktop = platform.get();
     // The desktop has no scheduler of its own for us: the schedule lives in the data folder, and
