@@ -149,10 +149,11 @@ std::vector<Theme> ChallengeThemes() {
         const char* kind;
         const char* level;
         int count;
+        double depth = 0.5;  // how far things are tucked away: the home shows its things more openly
     };
     const Special special[] = {
         {"beach", "Sunny Sprint", 15}, {"island", "Volcano Dash", 16}, {"mice", "Pantry Panic", 18},
-        {"sweets", "Sugar Rush", 18},  {"park", "Park Run", 20},       {"room", "Tidy-Up Race", 22},
+        {"sweets", "Sugar Rush", 18},  {"park", "Park Run", 20},       {"room", "Tidy-Up Race", 22, 0.7},
     };
     const std::vector<HiddenSet> sets = SpecialSets();
     std::vector<Theme> themes;
@@ -178,7 +179,7 @@ std::vector<Theme> ChallengeThemes() {
         sp.gameMode = "CH_Special";
         sp.popable = true;
         sp.mood = i % 2 == 0 ? Mood::Sunset : Mood::Day;
-        sp.depth = 0.5;
+        sp.depth = special[i].depth;
         HideSet(sp, sets[static_cast<size_t>(i)]);
         themes.push_back(sp);
     }

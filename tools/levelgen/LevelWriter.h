@@ -66,6 +66,7 @@ inline std::string ArtItemText(const trove::ArtItemAsset& it) {
             field("size", Vec(it.size));
             if (it.rotation != 0.f) field("rotation", Num(it.rotation));
             if (it.kind == ArtKind::Rect && it.radius != 0.f) field("radius", Num(it.radius));
+            if (it.kind == ArtKind::Ellipse && it.soft > 0.f) field("soft", Num(it.soft));
             break;
         case ArtKind::Polygon:
         case ArtKind::Path: {

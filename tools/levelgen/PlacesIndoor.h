@@ -225,6 +225,66 @@ inline void BuildSweets(Scene& s) {
                {L, R, -11.5, 11.5});
 }
 
+// The pieces hung on a room's wall where it is still bare: pictures of several kinds, a shelf of
+// books, and what belongs to the room (hooks by the living room's door, plates in the kitchen, a
+// mirror and flags in the bedroom, a pinboard in the study).
+inline void DressWall(Scene& s, WallPlan& plan, int room, double floorY) {
+    const double low = floorY + 0.6, high = 9.9;
+    auto pictures = [&](int n) {
+        for (int k = 0; k < n; ++k) {
+            const int kind = s.rng.Int(0, 5);
+            const double w = kind == 1 ? s.rng.Range(0.9, 1.2) : s.rng.Range(1.1, 1.9);
+            const double h = kind == 1 ? w * 1.3 : w * s.rng.Range(0.65, 1.25);
+            V at;
+            if (plan.Find(s, {w, h}, low + 1.2, high, 0.3, at)) FramedPicture(s, at, {w, h}, kind);
+        }
+    };
+    const std::vector<Pick> ends = {{"🪴", 1, 0.6, 0.8}, {"🏺", 1, 0.6, 0.8}, {"🌍", 1, 0.5, 0.7}};
+    auto books = [&](double wmin, double wmax) {
+        const double w = s.rng.Range(wmin, wmax);
+        V at;
+        if (plan.Find(s, {w, 1.3}, low + 1.0, high - 1.4, 0.3, at))
+            BookShelf(s, at.x - w / 2, at.x + w / 2, at.y - 0.45, Hex("#8a5a36"), ends);
+    };
+    auto sconces = [&](int n) {
+        for (int k = 0; k < n; ++k) {
+            V at;
+            if (plan.Find(s, {1.0, 1.2}, low + 2.0, high - 1.5, 0.4, at)) Sconce(s, at, Hex("#6b6b6b"));
+        }
+    };
+    V at;
+    switch (room) {
+        case 0:
+            pictures(5);
+            books(2.2, 3.2);
+            books(1.6, 2.4);
+            if (plan.Find(s, {2.6, 1.8}, low + 1.2, 6, 0.3, at))
+                CoatHooks(s, {at.x, at.y + 0.8}, 2.6, Hex("#7a4f2e"));
+            sconces(2);
+            break;
+        case 1:
+            if (plan.Find(s, {3.0, 1.2}, 6.2, high, 0.3, at)) WallPlates(s, at, 3);
+            pictures(1);
+            books(1.4, 2.0);
+            break;
+        case 2:
+            if (plan.Find(s, {1.3, 1.8}, low + 1.5, high, 0.3, at)) Mirror(s, at, {1.2, 1.7}, Hex("#d4af37"));
+            pictures(2);
+            books(1.6, 2.4);
+            if (plan.Find(s, {4.0, 0.8}, 8.6, high, 0.1, at)) Garland(s, at.x - 2, at.x + 2, at.y + 0.3);
+            break;
+        case 3:
+            if (plan.Find(s, {2.2, 1.6}, low + 1.0, 8, 0.3, at)) Pinboard(s, at, {2.2, 1.6});
+            pictures(2);
+            sconces(1);
+            break;
+        default:
+            pictures(1);
+            sconces(1);
+            break;
+    }
+}
+
 // --- a home: living room, kitchen, bedroom, study (and a bathroom when there are five) --------
 inline void BuildRoom(Scene& s) {
     s.ChooseKinds({"Key",       "Glasses",      "Sock",         "Phone",    "Watch",      "Ruler",
@@ -252,7 +312,7 @@ inline void BuildRoom(Scene& s) {
     const std::vector<Pick> books = {{"📚", 4, 0.8, 1.1},    {"📕", 1, 0.6, 0.8},      {"📗", 1, 0.6, 0.8},
                                      {"📘", 1, 0.6, 0.8},    {"📙", 1, 0.6, 0.8},      {"🪴", 1, 0.7, 1.0},
                                      {"🏺", 1, 0.7, 1.0}, {"🧸", 0.5, 0.6, 0.8}, {"📻", 0.5, 0.7, 0.9},
-                                     {"⏰", 0.5, 0.5, 0.7},  {"🌍", 0.5, 0.6, 0.8},    {"📷", 0.3, 0.5, 0.7}};
+                                     {"🌵", 0.5, 0.5, 0.7},  {"🌍", 0.5, 0.6, 0.8},    {"📷", 0.3, 0.5, 0.7}};
     const std::vector<Pick> kitchen = {{"🫙", 2, 0.7, 1.0}, {"🍳", 1, 0.7, 0.9},    {"🫖", 1, 0.7, 0.9},
                                        {"☕", 1, 0.5, 0.7},    {"🥣", 1, 0.6, 0.8}, {"🧂", 1, 0.5, 0.7},
                                        {"🍞", 1, 0.6, 0.8},    {"🍎", 1, 0.5, 0.6},    {"🍌", 1, 0.5, 0.7},
@@ -287,13 +347,17 @@ inline void BuildRoom(Scene& s) {
             s.Glyph(kDecor, "🚪", {r.x0 + 1.3, floorY + 1.7}, 3.2, 0, false, {}, true, false);
         }
         const double cx = r.Center().x, half = r.Width() / 2;
-        Window(s, {cx + s.rng.Range(-0.2, 0.2) * half, 7.6}, {std::min(3.6, half * 0.9), 2.8}, Hex("#ffffff"),
-               Hex(sun ? "#f59e6c" : "#76c1ef"), Hex(sun ? "#ffd6a0" : "#e0f4ff"),
-               Hex(a % 2 ? "#7fa7d9" : "#d9887f"));
-        for (int k = 0; k < 2; ++k)
-            Picture(s, {s.rng.Range(r.x0 + 1.2, r.x1 - 1.2), s.rng.Range(2.5, 4.2)}, {1.5, 1.1},
-                    Hex("#c99a5b"), Hex("#9bd3f5"), Hex("#fef3d0"), Hex("#6aa35a"));
+        // What stands on the wall already, so the pieces hung later keep clear of it.
+        WallPlan plan{{r.x0 + (a > 0 ? 0.3 : 0.0), r.x1, floorY + 0.4, 10.0}, {}};
+        const V window{cx + s.rng.Range(-0.2, 0.2) * half, 7.6};
+        const double windowWide = std::min(3.6, half * 0.9);
+        Window(s, window, {windowWide, 2.8}, Hex("#ffffff"), Hex(sun ? "#f59e6c" : "#76c1ef"),
+               Hex(sun ? "#ffd6a0" : "#e0f4ff"), Hex(a % 2 ? "#7fa7d9" : "#d9887f"));
+        plan.Take(window, {windowWide + 1.4, 3.6});
+        if (a > 0) plan.Take({r.x0 + 1.3, floorY + 1.7}, {2.4, 3.6});
         const int room = static_cast<int>(a % 5);
+        if (room != 3)
+            plan.Take({r.x0 + 1.0 + std::min(4.5, half * 0.9) / 2, 5.4}, {std::min(4.5, half * 0.9), 1.8});
         if (room != 3)
             Shelf(s, r.x0 + 1.0, r.x0 + 1.0 + std::min(4.5, half * 0.9), 5.0, Hex("#a07048"),
                   room == 1   ? kitchen
@@ -309,9 +373,14 @@ inline void BuildRoom(Scene& s) {
             for (double dx : {-1.3, 0.0, 1.3})
                 s.Rect(kDetail, {cx - 2 + dx, floorY + 1.4}, {1.2, 0.6}, Hex("#7b9ccc"), 0, 0.2);
             const double bx = r.x1 - 2.2;
+            plan.Take({cx - 2, floorY + 1.4}, {5.4, 3.0});
+            plan.Take({bx, 1.5}, {3.4, 9.4});
             s.Border(s.Rect(kDetail, {bx, 1.5}, {3.2, 9}, Hex("#8a5a36")), 0.12, Hex("#5e3c22"));
             for (double y : {-1.8, 0.6, 3.0, 5.4}) Shelf(s, bx - 1.4, bx + 1.4, y, Hex("#6e4428"), books);
         } else if (room == 1) {  // kitchen: counter, cupboards, fridge
+            plan.Take({cx - 0.8, floorY + 1.9}, {r.Width() - 2.3, 3.8});
+            plan.Take({(r.x0 + r.x1 - 1.6) / 2, 5.5}, {r.Width() - 1.4, 1.8});
+            plan.Take({r.x1 - 1.2, floorY + 3.2}, {2.0, 6.6});
             s.Border(s.Rect(kDetail, {cx - 0.8, floorY + 1.2}, {r.Width() - 2.5, 2.4}, Hex("#f4f1ea")), 0.1,
                      Hex("#c9c2b4"));
             for (double x = r.x0 + 0.9; x < r.x1 - 2.5; x += 1.3)
@@ -326,6 +395,8 @@ inline void BuildRoom(Scene& s) {
             s.Glyph(kDecor, "🪑", {cx + 0.9, -8.1}, 1.5, 0, false, {}, true, false);
         } else if (room == 2) {  // bedroom: bed, nightstand, rug
             const double bx = cx + 0.6;
+            plan.Take({bx, floorY + 1.8}, {5.4, 3.8});
+            plan.Take({r.x1 - 0.9, floorY + 1.5}, {1.6, 3.0});
             s.Rect(kDetail, {bx - 2.4, floorY + 1.6}, {0.4, 3.8}, Hex("#8a5a36"), 0, 0.1);
             s.Rect(kDetail, {bx + 2.4, floorY + 1.0}, {0.35, 2.2}, Hex("#8a5a36"), 0, 0.1);
             s.Rect(kDetail, {bx, floorY + 0.6}, {4.8, 1.4}, Hex("#9c6b3e"), 0, 0.1);
@@ -334,9 +405,11 @@ inline void BuildRoom(Scene& s) {
             s.Rect(kDetail, {bx - 1.7, floorY + 2.0}, {1.2, 0.6}, Hex("#f5f0ff"), 0, 0.3);
             s.Rect(kDetail, {r.x1 - 0.9, floorY + 0.8}, {1.4, 1.6}, Hex("#b98a5a"), 0, 0.1);
             Shelf(s, r.x1 - 1.6, r.x1 - 0.2, floorY + 1.6, Hex("#a07048"),
-                  {{"⏰", 1, 0.6, 0.7}, {"💡", 1, 0.6, 0.7}, {"📕", 1, 0.5, 0.6}}, 0.1);
+                  {{"🪔", 1, 0.6, 0.7}, {"🪴", 1, 0.6, 0.7}, {"📕", 1, 0.5, 0.6}}, 0.1);
             s.Ellipse(kDetail, {cx, -9}, {r.Width() * 0.6, 2.4}, Hex("#b6a6e6"));
         } else if (room == 3) {  // study: desk, bookshelves, globe
+            plan.Take({cx, floorY + 1.5}, {4.8, 3.0});
+            for (double y : {5.4, 8.8}) plan.Take({cx, y + 0.6}, {r.Width(), 1.8});
             s.Rect(kDetail, {cx, floorY + 1.4}, {4.4, 0.3}, Hex("#7a4f2e"));
             for (double dx : {-2.0, 2.0})
                 s.Rect(kDetail, {cx + dx, floorY + 0.7}, {0.2, 1.4}, Hex("#5e3c22"));
@@ -345,10 +418,14 @@ inline void BuildRoom(Scene& s) {
             s.Border(s.Rect(kDetail, {cx, -8.8}, {r.Width() * 0.65, 2.6}, Hex("#3f6e5a"), 0, 0.2), 0.25,
                      Hex("#d9b56a"));
         } else {  // bathroom: tub, basin, mirror
+            plan.Take({cx - 1.2, floorY + 1.0}, {3.6, 3.6});
+            plan.Take({r.x1 - 1.8, 4.5}, {2.0, 2.6});
+            plan.Take({cx, 2.2}, {r.Width(), 1.6});
             s.Glyph(kDecor, "🛁", {cx - 1.2, floorY + 1.0}, 3.4, 0, false, {}, true, false);
             s.Border(s.Ellipse(kDetail, {r.x1 - 1.8, 4.5}, {1.8, 2.4}, Hex("#d9f2ff")), 0.15, Hex("#b0b0b0"));
             Shelf(s, r.x0 + 0.6, r.x1 - 0.6, 1.6, Hex("#ffffff"), bath, 0.2);
         }
+        DressWall(s, plan, room, floorY);
     }
     const std::vector<Pick> clutter = {
         {"🧸", 1, 0.7, 1.0, 10},  {"🧦", 1, 0.5, 0.7, 30},   {"👕", 1, 0.7, 1.0, 20},

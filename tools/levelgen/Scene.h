@@ -639,6 +639,8 @@ class Scene {
 
     // The part of an emoji's box its picture fills, as a disc: radius per unit of scale.
     static constexpr double kInk = 0.45;
+    // A sand drift is at most this wide and tall for an object of scale 1.
+    static constexpr double kDriftWide = 1.7, kDriftTall = 0.9;
 
     // Share of the disc (c, r) inside the disc (q, rq), on a sample grid (plain arithmetic only).
     static double DiscShareIn(V c, double r, V q, double rq) {
@@ -693,9 +695,14 @@ class Scene {
         }
         // Tips and fringes rise a little over the line; the line sits lower to make up for them.
         const double fringe = 0.35 * r;
-        const double top = h.pos.y - r + lo - 0.4 * fringe, bottom = h.pos.y - r - 0.25;
-        const double xa = h.pos.x - 1.35 * r - 0.25, xb = h.pos.x + 1.35 * r + 0.25;
-        const double e = top - bottom + 0.1;  // a sand drift's half height
+        // A cover reaches a little past its object, by a margin that shrinks with a small object
+        // so that a button or a bead is not buried under a dune of its own.
+        const double pad = std::min(0.25, 0.5 * r);
+        const double top = h.pos.y - r + lo - 0.4 * fringe, bottom = h.pos.y - r - pad;
+        const double xa = h.pos.x - 1.35 * r - pad, xb = h.pos.x + 1.35 * r + pad;
+        // A sand drift's half height and width, held to the object's own size.
+        const double e = std::min(top - bottom + std::min(0.1, 0.3 * r), kDriftTall * h.scale / 2);
+        const double driftWide = std::min(xb - xa + std::min(0.3, 0.6 * r), kDriftWide * h.scale);
         const double low = zone.front == Front::Sand ? top - 2 * e : bottom;
         for (const Hidden& o : hidden_) {
             if (&o == &h) continue;
@@ -736,11 +743,12 @@ class Scene {
                 return true;
             }
             case Front::Sand: {
-                Fill2(Ellipse(kForeground, {h.pos.x + rng.Range(-0.1, 0.1), top - e}, {xb - xa + 0.3, 2 * e},
-                              a),
-                      b);
+                const double shift = rng.Range(-0.1, 0.1) * std::min(1.0, h.scale);
+                Fill2(Ellipse(kForeground, {h.pos.x + shift, top - e}, {driftWide, 2 * e}, a), b);
+                const double gx = driftWide / 2 - 0.1;
                 for (int k = 0; k < 4; ++k)
-                    Ellipse(kForeground, {rng.Range(xa + 0.3, xb - 0.3), rng.Range(bottom, top - 0.1)},
+                    Ellipse(kForeground,
+                            {rng.Range(h.pos.x - gx, h.pos.x + gx), rng.Range(top - 2 * e + 0.1, top - 0.1)},
                             {0.06, 0.05}, Shade(b, 0.85));
                 return true;
             }
@@ -783,7 +791,9 @@ class Scene {
         const Pick* pick = Choose(zone.occluders);
         if (!pick) return;
         for (int t = 0; t < 8; ++t) {
-            const double s = Clamp(h.scale * rng.Range(0.8, 1.25), pick->smin, pick->smax);
+            // Never much bigger than what it covers, whatever the piece's own size range.
+            const double s =
+                std::min(Clamp(h.scale * rng.Range(0.8, 1.25), pick->smin, pick->smax), 1.25 * h.scale);
             const double q = s * kInk, ang = rng.Range(0, 2 * kPi);
             const V dir{Cos(ang), Sin(ang)};
             // The nearer the cover, the more it hides: find the distance that hides `share`.
@@ -804,22 +814,106 @@ class Scene {
     }
 
     // Light that changes how things read: a soft shade and a warm pool in every area, and a glow
-    // over the whole scene at sunset. Kept faint enough that nothing under it is hidden.
+    // over the whole scene at sunset. Kept faint enough that nothing under it is hidden. Each
+    // fades out smoothly to its rim; the shade is the ground's own colour, darker and cooler, so
+    // it reads as shade on that ground rather than as a grey patch over it.
     void Lights() {
-        auto soft = [&](V c, V size, LevelColor col, int rings) {
-            for (int k = 0; k < rings; ++k) {
-                const double f = 1.0 - 0.8 * k / rings;
-                Ellipse(kForeground, c, {size.x * f, size.y * f}, col);
-            }
-        };
         for (const Region& reg : regions) {
             const V shade{rng.Range(reg.x0 + 2, reg.x1 - 2), rng.Range(-9, -1)};
             const double w = rng.Range(4, 6.5);
-            soft(shade, {w, w * rng.Range(0.5, 0.75)}, WithAlpha(Hex("#141a3a"), 18), 3);
+            const double tall = rng.Range(0.5, 0.75);
+            Ellipse(kForeground, shade, {w, w * tall}, WithAlpha(ShadeOf(ColourAt(shade)), 72)).soft = 0.75f;
             const V lamp{rng.Range(reg.x0 + 2, reg.x1 - 2), rng.Range(-6, 4)};
             const double lw = Sunset() ? rng.Range(6, 9) : rng.Range(3, 4.5);
-            soft(lamp, {lw, lw * 0.8}, WithAlpha(Hex(Sunset() ? "#ff9a52" : "#fff1a8"), 17), 3);
+            Ellipse(kForeground, lamp, {lw, lw * 0.8}, WithAlpha(Hex(Sunset() ? "#ff9a52" : "#fff1a8"), 52))
+                .soft = 0.8f;
         }
+    }
+
+    // Shade on a ground of colour c: its own hue, richer and darker and a little cooler, so that
+    // even a pale ground darkens into its own tone instead of into grey.
+    static LevelColor ShadeOf(LevelColor c) {
+        const double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
+        const double hi = std::max({r, g, b}), lo = std::min({r, g, b}), d = hi - lo;
+        double hue = 0;  // degrees
+        if (d > 1e-6) {
+            if (hi == r)
+                hue = 60 * std::fmod((g - b) / d + 6, 6.0);
+            else if (hi == g)
+                hue = 60 * ((b - r) / d + 2);
+            else
+                hue = 60 * ((r - g) / d + 4);
+        }
+        const double sat = hi > 0 ? d / hi : 0;
+        const double s2 = Clamp(sat * 1.6 + 0.22, 0, 0.75), v2 = 0.5 * hi + 0.05;
+        const double cc = v2 * s2, x = cc * (1 - std::fabs(std::fmod(hue / 60, 2.0) - 1)), m = v2 - cc;
+        double rr = 0, gg = 0, bb = 0;
+        switch (static_cast<int>(hue / 60) % 6) {
+            case 0:
+                rr = cc, gg = x;
+                break;
+            case 1:
+                rr = x, gg = cc;
+                break;
+            case 2:
+                gg = cc, bb = x;
+                break;
+            case 3:
+                gg = x, bb = cc;
+                break;
+            case 4:
+                rr = x, bb = cc;
+                break;
+            default:
+                rr = cc, bb = x;
+                break;
+        }
+        // Cooled by a fifth of deep blue (mixed, not turned round the hue circle, which would
+        // take a yellow sand through red).
+        return Mix({Byte((rr + m) * 255), Byte((gg + m) * 255), Byte((bb + m) * 255), 255}, Hex("#1a2a5c"),
+                   0.2);
+    }
+
+    // The colour the art shows at p: the last opaque shape under it on the ground layers (the
+    // small bits strewn over the ground left out), else the background.
+    [[nodiscard]] LevelColor ColourAt(V p) const {
+        for (size_t l : {kDetail, kGround, kFar, kSky}) {
+            const std::vector<trove::ArtItemAsset>& items = layers_[l].items;
+            for (auto it = items.rbegin(); it != items.rend(); ++it) {
+                if (it->fill.a < 200) continue;
+                const V c{it->center.x, it->center.y}, half{it->size.x / 2.0, it->size.y / 2.0};
+                auto mixed = [&](double y) {
+                    if (!it->fill2) return it->fill;
+                    return Mix(it->fill, *it->fill2, Clamp((c.y + half.y - y) / (2 * half.y), 0, 1));
+                };
+                switch (it->kind) {
+                    case trove::ArtKind::Gradient:
+                    case trove::ArtKind::Rect:
+                        if (it->size.x >= 1 && it->size.y >= 1 && std::fabs(p.x - c.x) <= half.x &&
+                            std::fabs(p.y - c.y) <= half.y)
+                            return mixed(p.y);
+                        break;
+                    case trove::ArtKind::Ellipse: {
+                        if (it->size.x < 1 || it->size.y < 1) break;
+                        const double dx = (p.x - c.x) / half.x, dy = (p.y - c.y) / half.y;
+                        if (dx * dx + dy * dy <= 1) return mixed(p.y);
+                        break;
+                    }
+                    case trove::ArtKind::Polygon: {
+                        std::vector<V> poly;
+                        for (glm::vec2 q : it->points) poly.push_back({q.x, q.y});
+                        double y0 = 1e9, y1 = -1e9;
+                        for (V q : poly) y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+                        if (y1 - y0 >= 1 && InPolygon(poly, p)) return it->fill;
+                        break;
+                    }
+                    case trove::ArtKind::Path:
+                    case trove::ArtKind::Glyph:
+                        break;
+                }
+            }
+        }
+        return background;
     }
 
     // Treasure boxes stand on the lower ground, apples hang in the upper part of the first area: the

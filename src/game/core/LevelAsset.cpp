@@ -32,6 +32,7 @@ struct Range {
 constexpr Range kPlace{-kLevelExtent, kLevelExtent};  // coordinates and lengths
 constexpr Range kWorldSide{kLevelWorldSideMin, kLevelWorldSideMax};
 constexpr Range kTurn{-kLevelRotationLimit, kLevelRotationLimit};
+constexpr Range kShare{0.f, 1.f};
 constexpr Range kSeconds{0.f, kLevelSecondsMax};
 // The showcase's times keep their sign so that the checker can say what a negative one means.
 constexpr Range kSignedSeconds{-kLevelSecondsMax, kLevelSecondsMax};
@@ -203,6 +204,7 @@ ArtItemAsset ReadArtItem(Reader& r, const json& item, const std::string& at) {
             r.Vec2(item, "size", at, out.size, Need::Required);
             r.Float(item, "rotation", at, out.rotation, Need::Optional, kTurn);
             if (out.kind == ArtKind::Rect) r.Float(item, "radius", at, out.radius, Need::Optional, kPlace);
+            if (out.kind == ArtKind::Ellipse) r.Float(item, "soft", at, out.soft, Need::Optional, kShare);
             break;
         case ArtKind::Polygon:
             ReadPoints(r, item, at, 3, out);

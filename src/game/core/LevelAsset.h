@@ -55,6 +55,7 @@ struct ArtItemAsset {
     std::optional<LevelColor> fill2;  // bottom colour of a vertical gradient fill
     float border = 0.f;               // outline width; 0 = none
     LevelColor borderColor;
+    float soft = 0.f;               // ellipse: share of its radius over which it fades out (0..1)
     std::vector<glm::vec2> points;  // polygon corners, path points
     float width = 0.f;              // path stroke width
     std::string emoji;              // glyph

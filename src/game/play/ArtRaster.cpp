@@ -2,6 +2,7 @@
 
 #include "game/play/ArtPixels.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -184,6 +185,61 @@ void DrawSdfShape(Tile& t, const ArtSpace& s, const ArtItemAsset& item, Sdf kind
                 kind == Sdf::Ellipse ? EllipseDistance(l, half) : RoundBoxDistance(l, half, radius);
             const uint32_t cv = CoverageByte(0.5f - dist);
             if (cv) d = Over(d, PremulOf(shade(l, dist), cv));
+        }
+    }
+}
+
+// An ellipse that fades out towards its rim: full inside 1 - soft of its radius, then a smooth
+// falloff to nothing at the rim, worked out per texel so pools of light and shade show no rings.
+// The fill's colours at every coverage are made once a row (once for a flat fill).
+void DrawSoftEllipse(Tile& t, const ArtSpace& s, const ArtItemAsset& item) {
+    const Frame f = FrameOf(s, item.center, item.rotation);
+    const glm::vec2 half = glm::abs(item.size) * 0.5f * s.texelsPerUnit;
+    if (!(half.x > 0.f && half.y > 0.f)) return;
+    const PixelRect box = Around(f.centre, TurnedHalf(f, half) + glm::vec2{1.f, 1.f}).Intersect(t.Rect());
+    if (box.Empty()) return;
+    const float soft = std::clamp(item.soft, 1e-3f, 1.f), solid = 1.f - soft;
+    const LevelColor top = item.fill, bottom = item.fill2.value_or(item.fill);
+    const glm::vec2 inv{1.f / half.x, 1.f / half.y};
+    const bool upright = std::fabs(f.sn) < 1e-6f;
+    std::array<Pixel, 256> shades{};
+    LevelColor made{0, 0, 0, 0};
+    bool any = false;
+    auto colours = [&](LevelColor c) {
+        if (any && c == made) return;
+        for (uint32_t k = 0; k < 256; ++k) shades[k] = PremulOf(c, k);
+        made = c;
+        any = true;
+    };
+    // Smoothstep by 1/255 steps of the normalised distance squared, so a texel costs a look-up.
+    constexpr int kSteps = 1024;
+    std::array<uint8_t, kSteps + 1> weight{};
+    for (int k = 0; k <= kSteps; ++k) {
+        const float rho = std::sqrt(static_cast<float>(k) / kSteps);
+        const float u = Clamp01((1.f - rho) / soft);
+        weight[size_t(k)] = static_cast<uint8_t>(CoverageByte(rho <= solid ? 1.f : u * u * (3.f - 2.f * u)));
+    }
+    for (int j = box.y0; j < box.y1; ++j) {
+        const float sy = static_cast<float>(j) + 0.5f;
+        float lo = 0.f, hi = 0.f;
+        if (!EllipseRowSpan(f, half, sy, lo, hi)) continue;
+        const int xa = std::max(CeilI(lo - 0.5f), box.x0), xb = std::min(FloorI(hi - 0.5f), box.x1 - 1);
+        if (xb < xa) continue;
+        const float dy = sy - f.centre.y;
+        if (top == bottom) {
+            colours(top);
+        } else if (upright) {
+            colours(Lerp(top, bottom, Clamp01((dy + half.y) / (2.f * half.y))));
+        }
+        Pixel* row = t.At(xa, j);
+        for (int x = xa; x <= xb; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - f.centre.x;
+            const glm::vec2 l{(f.cs * dx - f.sn * dy) * inv.x, (f.sn * dx + f.cs * dy) * inv.y};
+            const float q = l.x * l.x + l.y * l.y;
+            if (!(q < 1.f)) continue;
+            if (top != bottom && !upright) colours(Lerp(top, bottom, Clamp01((l.y + 1.f) * 0.5f)));
+            const uint8_t w = weight[size_t(q * kSteps)];
+            if (w) row[x - xa] = Over(row[x - xa], shades[w]);
         }
     }
 }
@@ -484,6 +540,7 @@ int ItemCostWeight(const ArtItemAsset& item) {
             return 1;
         case ArtKind::Rect:
         case ArtKind::Ellipse:
+            if (item.soft > 0.f) return 2;
             return item.fill2 || item.border > 0.f || item.rotation != 0.f ? 2 : 1;
         case ArtKind::Polygon:
             return 3;
@@ -512,7 +569,10 @@ void DrawItem(Tile& t, const ArtSpace& s, const ArtItemAsset& item, const GlyphM
             }
             return;
         case ArtKind::Ellipse:
-            DrawSdfShape(t, s, item, Sdf::Ellipse);
+            if (item.soft > 0.f)
+                DrawSoftEllipse(t, s, item);
+            else
+                DrawSdfShape(t, s, item, Sdf::Ellipse);
             return;
         case ArtKind::Polygon:
             DrawPolygon(t, s, item);

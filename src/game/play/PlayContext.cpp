@@ -9,6 +9,8 @@
 #include "game/core/SavedNumbers.h"
 #include "game/economy/GameCurrencyHandler.h"
 #include "game/economy/OwedCoins.h"
+#include "game/play/AreaHolder.h"
+#include "game/play/LevelInfo.h"
 #include "game/play/LevelManagerTrove.h"
 
 namespace trove::play {
@@ -18,7 +20,19 @@ int LevelNumber(eng::Engine& engine) {
     return ReadSaved(engine.Settings(), GamePlayerPrefKeys::Level, savedrange::LevelNumber.Missing(0));
 }
 
+const LevelInfo* RunningLevelInfo() {
+    const LevelManagerTrove* run = LevelManagerTrove::instance;
+    const AreaHolder* holder = run ? run->AreaHolderObj.Resolve() : nullptr;
+    return holder ? holder->GetGameObject().GetComponent<LevelInfo>() : nullptr;
+}
+
 std::string LevelLabel(int n) {
+    // A challenge level's number counts within its own list, so it would read as a map level
+    // ("Level 1" while the map is at level 3): it goes by the title its card and panel show.
+    const GameMode mode = CurrentMode();
+    if (mode == GameMode::CH_Special || mode == GameMode::Ch_Hard)
+        if (const LevelInfo* info = RunningLevelInfo(); info && !info->LevelName.empty())
+            return info->LevelName;
     const LevelManagerTrove* run = LevelManagerTrove::instance;
     if (run && run->isWordLevel && n >= kFirstWordLevelNumber)
         return "Word " + std::to_string(n - kFirstWordLevelNumber + 1);

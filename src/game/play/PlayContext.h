@@ -10,13 +10,20 @@ class Engine;
 
 // What the in-level UI asks about the game around it, with safe answers when a piece is missing
 // (a test scene without a GameManager, say).
+namespace trove {
+class LevelInfo;
+}
+
 namespace trove::play {
 
 // The saved level number (through GameData when the scene has one).
 [[nodiscard]] int LevelNumber(eng::Engine& engine);
-// What the level screens call level number `n`: "Word 3" while a word level runs (their numbers
-// start past the regular ones), "Level n+1" otherwise.
+// What the level screens call level number `n`: a challenge level's own title (its LevelName),
+// "Word 3" while a word level runs (their numbers start past the regular ones), "Level n+1"
+// otherwise.
 [[nodiscard]] std::string LevelLabel(int n);
+// The LevelInfo of the level the run holds; null before one is placed.
+[[nodiscard]] const LevelInfo* RunningLevelInfo();
 // The mode being played; Regular without a GameManager.
 [[nodiscard]] GameMode CurrentMode();
 // "TutorialPlayed" is non-zero.

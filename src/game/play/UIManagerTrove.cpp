@@ -97,7 +97,11 @@ void UIManagerTrove::LateUpdate() {
     const int level = play::LevelNumber(engine);
     const int coins = GameCurrencyHandler::ShownCoins(engine);
     const bool word = LevelManagerTrove::instance && LevelManagerTrove::instance->isWordLevel;
-    if (level == shownLevel_ && coins == shownCoins_ && word == shownWord_) return;
+    const LevelInfo* placed = play::RunningLevelInfo();
+    const GameMode mode = play::CurrentMode();
+    if (level == shownLevel_ && coins == shownCoins_ && word == shownWord_ && placed == shownInfo_ &&
+        mode == shownMode_)
+        return;
     RefreshCounters();
 }
 
@@ -106,6 +110,8 @@ void UIManagerTrove::RefreshCounters() {
     shownLevel_ = play::LevelNumber(engine);
     shownCoins_ = GameCurrencyHandler::ShownCoins(engine);
     shownWord_ = LevelManagerTrove::instance && LevelManagerTrove::instance->isWordLevel;
+    shownInfo_ = play::RunningLevelInfo();
+    shownMode_ = play::CurrentMode();
     if (eng::ui::Text* level = levelNumberText.Resolve()) level->SetText(play::LevelLabel(shownLevel_));
     if (eng::ui::Text* coins = coinText.Resolve()) coins->SetText(std::to_string(shownCoins_));
 }

@@ -5,6 +5,7 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/gfx/Texture.h"
+#include "game/core/GameState.h"
 
 #include <glm/vec2.hpp>
 
@@ -27,6 +28,7 @@ namespace trove {
 class AnimatdImage;
 class CoinFlyAnimation;
 class InfoImage;
+class LevelInfo;
 class SV_ObjectIcon;
 class TimerManager;
 class relaxingLevelObjBounceScript;
@@ -243,6 +245,8 @@ class UIManagerTrove final : public eng::Component {
     int shownLevel_ = -1;
     int shownCoins_ = -1;
     bool shownWord_ = false;
+    const LevelInfo* shownInfo_ = nullptr;  // the level whose name the bar may show
+    GameMode shownMode_ = GameMode::Regular;
     bool warnedPool_ = false;
     uint64_t firstLevelId_ = 0;
 };
