@@ -121,6 +121,14 @@ TEST(LevelCheck, NumbersAtTheirLimitsPassAndPastThemFail) {
          "maxCamValue: expected a number from -1000 to 1000"},
         {"\"sortingOrder\": 50", "\"sortingOrder\": 2147483648", "sortingOrder: expected a whole number"},
         {"\"sortingOrder\": 50", "\"sortingOrder\": -2147483648", ""},
+        {"\"items\": [",
+         "\"items\": [{\"type\": \"ellipse\", \"center\": [0, 0], \"size\": [4, 3], \"soft\": 1, \"fill\": "
+         "\"#10203040\"}, ",
+         ""},
+        {"\"items\": [",
+         "\"items\": [{\"type\": \"ellipse\", \"center\": [0, 0], \"size\": [4, 3], \"soft\": 1.5, \"fill\": "
+         "\"#10203040\"}, ",
+         "soft: expected a number from 0 to 1"},
     };
     for (const auto& c : cases) {
         std::string doc = text;

@@ -5,10 +5,12 @@
 #include "core/LevelCheck.h"
 
 #include <gtest/gtest.h>
+#include <glm/common.hpp>
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +135,51 @@ TEST(LevelContent, EverySpecialLevelsPanelSaysWhatItHidesAndHowMany) {
         EXPECT_NE((" " + description + " ").find(" " + total + " "), std::string::npos)
             << stem << ": \"" << description << "\" does not say there are " << total;
         EXPECT_EQ(levels[i].at("title").get<std::string>(), level.LevelInfo.LevelName) << stem;
+    }
+}
+
+// A cover (a sand drift, a tuft of grass, a wave, a jar in front) is drawn to hide part of its
+// object: a cover far bigger than the object reads as a dune with something buried in it. Light
+// and shade (soft or faint) are not covers.
+TEST(LevelContent, NothingDrawnOverAnObjectIsMuchBiggerThanTheObject) {
+    constexpr float kInk = 0.45f;      // the part of a glyph's box its picture fills, per unit of scale
+    constexpr float kLargest = 1.75f;  // a cover's longer side, per unit of its largest object's scale
+    for (const auto& [stem, path] : LevelFiles(kLevels)) {
+        const LevelParseResult parsed = ParseLevelText(Read(path));
+        ASSERT_TRUE(parsed) << stem;
+        const LevelAsset& level = parsed.value();
+        std::vector<const HiddenObjectAsset*> objects;
+        for (const AreaGroupAsset& a : level.areas)
+            for (const ParentGroupAsset& p : a.parents)
+                for (const HiddenObjectAsset& o : p.objects) objects.push_back(&o);
+        for (const ArtLayerAsset& layer : level.layers) {
+            if (layer.sortingOrder <= kHiddenObjectSortingOrder) continue;
+            for (const ArtItemAsset& it : layer.items) {
+                if (it.soft > 0.f || (it.kind != ArtKind::Glyph && it.fill.a < 0x66)) continue;
+                glm::vec2 lo = it.center - glm::abs(it.size) * 0.5f,
+                          hi = it.center + glm::abs(it.size) * 0.5f;
+                if (it.kind == ArtKind::Glyph) {
+                    lo = it.center - glm::vec2{it.scale * 0.5f};
+                    hi = it.center + glm::vec2{it.scale * 0.5f};
+                } else if (it.kind == ArtKind::Polygon || it.kind == ArtKind::Path) {
+                    lo = glm::vec2{1e9f};
+                    hi = glm::vec2{-1e9f};
+                    for (glm::vec2 q : it.points) lo = glm::min(lo, q), hi = glm::max(hi, q);
+                }
+                float largest = 0.f;
+                for (const HiddenObjectAsset* o : objects) {
+                    const float r = kInk * o->scale;
+                    if (o->position.x + r > lo.x && o->position.x - r < hi.x && o->position.y + r > lo.y &&
+                        o->position.y - r < hi.y)
+                        largest = std::max(largest, o->scale);
+                }
+                if (largest <= 0.f) continue;
+                const glm::vec2 size = hi - lo;
+                EXPECT_LE(std::max(size.x, size.y), kLargest * largest)
+                    << stem << ": a cover of " << size.x << " x " << size.y << " at (" << (lo.x + hi.x) / 2
+                    << ", " << (lo.y + hi.y) / 2 << ") over an object of scale " << largest;
+            }
+        }
     }
 }
 

@@ -148,6 +148,48 @@ TEST(LevelRuntimeArt, ABorderTakesItsShareOfTheShapeInItsOwnColour) {
     EXPECT_NEAR(blue / 256.0, 24.0, 0.5);
 }
 
+// A soft ellipse (a pool of light or shade) is full in its middle and fades to nothing at its
+// rim with no step a player could see as a ring, along any direction, turned or not.
+TEST(LevelRuntimeArt, ASoftEllipseFadesSmoothlyFromItsMiddleToItsRim) {
+    const art::ArtSpace space{0.f, 16.f, 16.f};
+    for (const float turn : {0.f, 35.f}) {
+        SCOPED_TRACE(turn);
+        ArtItemAsset pool = Item(ArtKind::Ellipse, {8, 8}, {12, 8}, turn);
+        pool.fill = {255, 240, 160, 200};
+        pool.soft = 0.8f;
+        art::Tile tile(0, 0, 256, 256);
+        art::DrawItem(tile, space, pool);
+        const float rad = turn * kPi / 180.f;
+        for (const float along : {0.f, 0.6f, 1.3f}) {
+            // From the centre out to past the rim, in texels, along the ellipse's own axes.
+            const glm::vec2 dir{std::cos(along), std::sin(along)};
+            const glm::vec2 half{6.f * 16.f, 4.f * 16.f};
+            int last = -1, steps = 0;
+            for (float t = 0.f; t <= 1.1f; t += 0.005f) {
+                const glm::vec2 l{dir.x * half.x * t, dir.y * half.y * t};
+                const glm::vec2 px{128.f + std::cos(rad) * l.x - std::sin(rad) * l.y,
+                                   128.f - (std::sin(rad) * l.x + std::cos(rad) * l.y)};
+                const int a =
+                    static_cast<int>(*tile.At(static_cast<int>(px.x), static_cast<int>(px.y)) >> 24);
+                if (t < 0.15f) {
+                    EXPECT_EQ(a, 200) << t;
+                }
+                if (t > 1.01f) {
+                    EXPECT_EQ(a, 0) << t;
+                }
+                if (last >= 0) {
+                    EXPECT_LE(a, last + 2) << "rises again at " << t;
+                    EXPECT_LE(last - a, 8) << "a step at " << t;
+                    steps += a != last;
+                }
+                last = a;
+            }
+            // A falloff, not a hard edge.
+            EXPECT_GT(steps, 40);
+        }
+    }
+}
+
 TEST(LevelRuntimeArt, GlyphsAreDrawnToScaleTurnedAndFlipped) {
     // A 40 x 40 glyph: red on the left half, blue on the right.
     eng::Image src(40, 40);
