@@ -103,8 +103,10 @@ eng::GameObject& LevelNumberBar(Build& b, eng::GameObject& parent) {
                                         {kTop, {-255, UIManager::kBarShown}, {450, 130}}, BarStyle(), false)
                                .GetGameObject();
     Pivot(bar, {0.5f, 0.f});
-    auto& text = uikit::Label(b.scene, "LevelNumberText", &bar, {kCentre, {0, 2}, {400, 100}}, "Level 1",
+    auto& text = uikit::Label(b.scene, "LevelNumberText", &bar, {kCentre, {0, 2}, {370, 100}}, "Level 1",
                               uikit::TitleText(60));
+    // A challenge level's title stays on one line, a little smaller when it is long.
+    text.wrap = false;
     text.shrinkToFit = true;
     b.ui.levelNumberText = &text;
     return bar;
