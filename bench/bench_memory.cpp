@@ -169,6 +169,8 @@ int main() {
         std::cerr << "bench_memory: relaunch failed: " << error << "\n";
         return 1;
     }
+    // The relaunch shows an app-open ad before the home screen: wait for the level map's manager.
+    for (int i = 0; i < 15 && !trove::SimpleLevels_LevelManager::Instance; ++i) bench::StepSeconds(*rt, 1.f);
     bench::StepSeconds(*rt, 3.f);
     app::ScenarioDriver driver(*rt);
 
@@ -179,8 +181,10 @@ int main() {
             const std::string name =
                 "pass " + std::to_string(pass + 1) + " level " + std::to_string(index + 1);
             std::string why;
-            if (!StartLevel(*rt, index) || !PlayLevel(*rt, driver, why)) {
-                std::cerr << "bench_memory: " << name << " did not play to its end " << why << "\n";
+            const bool started = StartLevel(*rt, index);
+            if (!started || !PlayLevel(*rt, driver, why)) {
+                std::cerr << "bench_memory: " << name
+                          << (started ? " did not play to its end " : " did not start ") << why << "\n";
                 ++failures;
             }
             driver.Execute("tap-ui HomeButton");

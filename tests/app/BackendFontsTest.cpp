@@ -3,6 +3,7 @@
 #include "engine/gfx/Textures.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -92,6 +93,35 @@ TEST(BackendFonts, EmojiComeInColourAtTheFontsStrike) {
     const auto family = fonts.RenderEmoji("👨‍👩‍👧");
     ASSERT_TRUE(family.has_value());
     EXPECT_EQ(family->width, 136);
+}
+
+// The UTF-8 of a code point of the emoji blocks.
+std::string Utf8(uint32_t cp) {
+    return {static_cast<char>(0xf0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3f)),
+            static_cast<char>(0x80 | ((cp >> 6) & 0x3f)), static_cast<char>(0x80 | (cp & 0x3f))};
+}
+
+size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+
+TEST(BackendFonts, TheFontKeepsOnlyTheLastEmojiItDrewAndDrawsThemAlike) {
+    backend::SdlFonts fonts;
+    if (!fonts.HasEmojiFont()) GTEST_SKIP() << "Noto Color Emoji is not installed";
+    const auto first = fonts.RenderEmoji("🐚");
+    ASSERT_TRUE(first.has_value());
+    // Two hundred different glyphs, each about 70 KB in the font's cache if it kept them all.
+    const size_t before = HeapInUse();
+    int drawn = 0;
+    for (uint32_t cp = 0x1F300; cp < 0x1F700 && drawn < 200; ++cp)
+        if (fonts.RenderEmoji(Utf8(cp)).has_value()) ++drawn;
+    ASSERT_EQ(drawn, 200);
+    EXPECT_LT(HeapInUse() - std::min(HeapInUse(), before), size_t{4} << 20);
+    // Glyphs let go by the font come out the same when drawn again.
+    const auto again = fonts.RenderEmoji("🐚");
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->width, first->width);
+    EXPECT_EQ(again->pixels, first->pixels);
 }
 
 TEST(BackendFonts, EmojiTheFontLacksGiveNothing) {

@@ -17,6 +17,10 @@ constexpr int kEmojiStrike = 109;
 constexpr int kMaxPixelSize = 512;
 // Sizes come from layouts and are few; the bound only guards against a runaway animation of sizes.
 constexpr size_t kMaxOpenFonts = 48;
+// SDL_ttf keeps every glyph it drew in the font, up to 256 of them, and a colour emoji takes about
+// 70 KB there. The texture cache keeps the glyphs that are drawn again, so the font keeps only the
+// last few: a level after level session would otherwise fill it to some 17 MB.
+constexpr int kEmojiGlyphsKept = 16;
 
 bool CanOpen(const std::string& path) {
     TTF_Font* f = TTF_OpenFont(path.c_str(), 16);
@@ -143,6 +147,11 @@ std::optional<eng::Image> SdlFonts::RenderEmoji(std::string_view utf8) {
     }
     const std::string text(utf8);
     SDL_Surface* surface = TTF_RenderUTF8_Blended(emoji_, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (++emojiDrawnSinceFlush_ >= kEmojiGlyphsKept) {
+        // Setting the size again empties the font's glyph cache (the strike stays the same).
+        TTF_SetFontSize(emoji_, kEmojiStrike);
+        emojiDrawnSinceFlush_ = 0;
+    }
     if (!surface) return std::nullopt;
     eng::Image image = ImageFromSurface(surface);
     SDL_FreeSurface(surface);

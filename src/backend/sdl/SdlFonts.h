@@ -43,6 +43,7 @@ class SdlFonts final : public eng::FontService {
     bool hasRegular_ = false;
     bool hasBold_ = false;
     TTF_Font* emoji_ = nullptr;
+    int emojiDrawnSinceFlush_ = 0;
     std::map<std::pair<int, bool>, TTF_Font*> text_;  // (pixel size, bold)
 };
 
