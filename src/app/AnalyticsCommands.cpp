@@ -13,6 +13,10 @@ namespace app {
 
 namespace {
 
+// Why a window of the event expectations may miss events: they are no longer held in memory.
+constexpr const char* kLostEvents =
+    "; older events of this window are no longer kept in memory (mark nearer to it)";
+
 constexpr const char* kServices[] = {"firebase", "bytebrew", "appsflyer"};
 
 bool KnownService(const std::string& s) {
@@ -117,6 +121,7 @@ void RegisterAnalyticsCommands(ScenarioDriver& d) {
               } else {
                   why += "; it received none since the start or the last mark";
               }
+              if (events->LostSince(d.EventMark())) why += kLostEvents;
               return CommandFailed(why);
           });
     t.Add("expect-no-event", "expect-no-event SERVICE NAME",
@@ -131,7 +136,12 @@ void RegisterAnalyticsCommands(ScenarioDriver& d) {
                       ++seen;
                       last = r;
                   }
-              if (seen == 0) return CommandOk();
+              if (seen == 0) {
+                  // What is no longer held cannot be vouched for.
+                  if (events->LostSince(d.EventMark()))
+                      return CommandFailed(std::string("cannot tell") + kLostEvents);
+                  return CommandOk();
+              }
               return CommandFailed(c.words[1] + " received \"" + c.words[2] + "\" " + std::to_string(seen) +
                                    (seen == 1 ? " time: " : " times, the last: ") + Describe(*last));
           });

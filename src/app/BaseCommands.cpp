@@ -345,22 +345,31 @@ void AddSceneExpectations(ScenarioDriver& d) {
           });
 }
 
+// Why a window of the log expectations may miss lines: they are no longer held in memory.
+constexpr const char* kLostLines =
+    "; older lines of this window are no longer kept in memory (mark nearer to it)";
+
 void AddRecords(ScenarioDriver& d) {
     CommandTable& t = d.Commands();
     RegisterAnalyticsCommands(d);
     t.Add("expect-log", "expect-log TEXT",
           "a log line holding TEXT was written since the start or the last mark", [&d](const CommandLine& c) {
               if (c.Count() < 1) return c.UsageError();
-              for (const auto& l : eng::logging::Capture().LinesSince(d.LogMark()))
+              const eng::LogCapture& log = eng::logging::Capture();
+              for (const auto& l : log.LinesSince(d.LogMark()))
                   if (l.find(c.rest) != std::string::npos) return CommandOk();
-              return CommandFailed("no log line containing \"" + c.rest + "\"");
+              return CommandFailed("no log line containing \"" + c.rest + "\"" +
+                                   (log.LostSince(d.LogMark()) ? kLostLines : ""));
           });
     t.Add("expect-no-log", "expect-no-log TEXT",
           "no log line holding TEXT was written since the start or the last mark",
           [&d](const CommandLine& c) {
               if (c.Count() < 1) return c.UsageError();
-              for (const auto& l : eng::logging::Capture().LinesSince(d.LogMark()))
+              const eng::LogCapture& log = eng::logging::Capture();
+              for (const auto& l : log.LinesSince(d.LogMark()))
                   if (l.find(c.rest) != std::string::npos) return CommandFailed("logged: " + l);
+              // What is no longer held cannot be vouched for.
+              if (log.LostSince(d.LogMark())) return CommandFailed(std::string("cannot tell") + kLostLines);
               return CommandOk();
           });
     t.Add("mark", "mark", "start a new window for the event and log expectations",

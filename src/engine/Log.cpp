@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 
+#include <algorithm>
+
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -8,27 +10,48 @@ namespace eng {
 
 void LogCapture::Add(std::string line) {
     std::lock_guard lock(mutex_);
+    if (lines_.size() >= capacity_) {
+        lines_.pop_front();
+        ++first_;
+    }
     lines_.push_back(std::move(line));
 }
 
+std::string LogCapture::DroppedNote(size_t lines) const {
+    return fmt::format(
+        "Log: {} older lines are no longer kept in memory (the newest {} are); the log file has them", lines,
+        capacity_);
+}
+
 std::vector<std::string> LogCapture::Lines() const {
-    std::lock_guard lock(mutex_);
-    return lines_;
+    return LinesSince(0);
 }
 
 std::vector<std::string> LogCapture::LinesSince(size_t from) const {
     std::lock_guard lock(mutex_);
-    if (from >= lines_.size()) return {};
-    return {lines_.begin() + static_cast<std::ptrdiff_t>(from), lines_.end()};
+    std::vector<std::string> out;
+    // A window that reaches back past what is kept says so first.
+    if (const size_t gone = std::max(from, cleared_); gone < first_)
+        out.push_back(DroppedNote(first_ - gone));
+    const size_t start = from > first_ ? from - first_ : 0;
+    for (size_t i = start; i < lines_.size(); ++i) out.push_back(lines_[i]);
+    return out;
 }
 
 size_t LogCapture::Count() const {
     std::lock_guard lock(mutex_);
-    return lines_.size();
+    return first_ + lines_.size();
+}
+
+bool LogCapture::LostSince(size_t from) const {
+    std::lock_guard lock(mutex_);
+    return std::max(from, cleared_) < first_;
 }
 
 void LogCapture::Clear() {
     std::lock_guard lock(mutex_);
+    first_ += lines_.size();
+    cleared_ = first_;
     lines_.clear();
 }
 

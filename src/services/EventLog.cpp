@@ -1,9 +1,16 @@
 #include "services/EventLog.h"
 
+#include "engine/Log.h"
+
 namespace svc {
 
 void EventLog::Add(std::shared_ptr<const AnalyticsRecord> record) {
-    if (records_.size() >= kCapacity) {
+    if (records_.size() >= capacity_) {
+        if (first_ == 0)
+            eng::LogInfo(
+                "Analytics: only the newest {} events are kept in memory from now on; the services' "
+                "files have them all",
+                capacity_);
         records_.pop_front();
         ++first_;
     }

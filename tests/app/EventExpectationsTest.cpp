@@ -5,6 +5,7 @@
 
 #include "app/ScenarioDriver.h"
 #include "app/ScenarioHost.h"
+#include "engine/Log.h"
 #include "services/EventLog.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ using Status = app::CommandOutcome::Status;
 
 class EventHost final : public testing_support::FakeScenarioHost {
   public:
+    explicit EventHost(size_t kept = svc::EventLog::kCapacity) : events(kept) {}
     svc::EventLog events;
     bool Relaunch(std::string&) override { return true; }
     const svc::EventLog* AnalyticsEvents() const override { return &events; }
@@ -70,6 +72,53 @@ TEST(EventExpectations, MarkStartsANewWindowAndRelaunchGoesBackToTheStart) {
     EXPECT_EQ(driver.Execute("expect-event bytebrew Store").status, Status::Ok);
     EXPECT_EQ(driver.Execute("relaunch").status, Status::Ok);
     EXPECT_EQ(driver.Execute("expect-event bytebrew MainMenu").status, Status::Ok);
+}
+
+TEST(EventExpectations, AWindowPastTheKeptEventsSaysSoAndVouchesForNoAbsence) {
+    eng::logging::Setup("", false);
+    const size_t logFrom = eng::logging::Capture().Count();
+    EventHost host(3);
+    app::ScenarioDriver driver(host);
+    for (const char* name : {"First", "Second", "Third", "Fourth", "Fifth"})
+        host.events.Add({0, "firebase", name, {}});
+    EXPECT_EQ(host.events.Count(), 5u);
+    EXPECT_EQ(driver.Execute("expect-event firebase Fifth").status, Status::Ok);
+    EXPECT_EQ(driver.Execute("expect-event firebase Third").status, Status::Ok);
+    const auto gone = driver.Execute("expect-event firebase First");
+    EXPECT_EQ(gone.status, Status::Failed);
+    EXPECT_NE(gone.message.find("no longer kept"), std::string::npos) << gone.message;
+    const auto absent = driver.Execute("expect-no-event firebase First");
+    EXPECT_EQ(absent.status, Status::Failed);
+    EXPECT_NE(absent.message.find("cannot tell"), std::string::npos) << absent.message;
+    // A mark after the loss sees a whole window again.
+    EXPECT_EQ(driver.Execute("mark").status, Status::Ok);
+    EXPECT_EQ(driver.Execute("expect-no-event firebase First").status, Status::Ok);
+    host.events.Add({0, "firebase", "Sixth", {}});
+    EXPECT_EQ(driver.Execute("expect-event firebase Sixth").status, Status::Ok);
+    // The first loss was logged, once.
+    int said = 0;
+    for (const auto& l : eng::logging::Capture().LinesSince(logFrom))
+        said += l.find("only the newest 3 events are kept") != std::string::npos;
+    EXPECT_EQ(said, 1);
+}
+
+TEST(EventExpectations, LogWindowsOutliveTheLinesTheRecordLetsGo) {
+    eng::logging::Setup("", false);
+    EventHost host;
+    app::ScenarioDriver driver(host);
+    EXPECT_EQ(driver.Execute("mark").status, Status::Ok);
+    eng::LogInfo("EventExpectations: the first line of the window");
+    for (size_t i = 0; i < eng::LogCapture::kCapacity; ++i) eng::LogInfo("EventExpectations: filler {}", i);
+    eng::LogInfo("EventExpectations: the last line of the window");
+    EXPECT_EQ(driver.Execute("expect-log the last line of the window").status, Status::Ok);
+    const auto gone = driver.Execute("expect-log the first line of the window");
+    EXPECT_EQ(gone.status, Status::Failed);
+    EXPECT_NE(gone.message.find("no longer kept"), std::string::npos) << gone.message;
+    const auto absent = driver.Execute("expect-no-log never written");
+    EXPECT_EQ(absent.status, Status::Failed);
+    EXPECT_NE(absent.message.find("cannot tell"), std::string::npos) << absent.message;
+    EXPECT_EQ(driver.Execute("mark").status, Status::Ok);
+    EXPECT_EQ(driver.Execute("expect-no-log never written").status, Status::Ok);
 }
 
 }  // namespace
