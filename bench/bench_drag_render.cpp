@@ -7,7 +7,7 @@
 // frame in a thousand would vanish in a mean. Prints, for each output size, the worst and the mean
 // frame of the drags and the worst of each drag's first five frames, next to the target.
 //
-//   bench_drag_render [REST_SECONDS=2] [DRAGS=6]
+//   bench_drag_render [REST_SECONDS=2] [DRAGS=6] [WIDTH]   (WIDTH 540 or 1080: that size only)
 
 #include "BenchGame.h"
 #include "backend/headless/HeadlessRenderer.h"
@@ -83,8 +83,11 @@ void DragFromRest(app::Runtime& rt, backend::HeadlessRenderer& renderer, float r
 int main(int argc, char** argv) {
     const float restSeconds = argc > 1 ? std::strtof(argv[1], nullptr) : 2.f;
     const int drags = argc > 2 ? std::max(1, std::atoi(argv[2])) : 6;
+    const int only = argc > 3 ? std::atoi(argv[3]) : 0;
     int over = 0;
     for (const Size size : {Size{{540, 960}, 8.0}, Size{{1080, 1920}, 16.0}}) {
+        // One size alone, for its own peak resident set.
+        if (only != 0 && size.pixels.x != only) continue;
         auto rt = bench::GameInLevel();
         if (!rt) {
             std::fprintf(stderr, "bench_drag_render: no game in %s\n", bench::kLargestLevel);
