@@ -200,7 +200,11 @@ HttpRemoteConfig::HttpRemoteConfig(HttpRemoteConfigOptions options) : options_(s
 }
 
 HttpRemoteConfig::~HttpRemoteConfig() {
-    stop_.store(true);
+    {
+        // Under the lock, or the worker may test the flag, miss the wake-up and sleep for good.
+        std::lock_guard lock(jobsMutex_);
+        stop_.store(true);
+    }
     jobsCv_.notify_all();
     if (worker_.joinable()) worker_.join();
 }
