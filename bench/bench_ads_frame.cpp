@@ -45,12 +45,12 @@ void BM_AdsFrame_EverythingLoadedNothingShowing(benchmark::State& state) {
         services.settings = &store;
         services.assetsDir = TROVE_ASSETS_DIR;
         eng::Engine engine(services);
-        engine.Scenes().Register("Ads", [](eng::Scene& scene, std::vector<eng::LoadStep>&) {
+        engine.Scenes().Register("Ads", [](eng::Scene& scene, eng::LoadSteps&) {
             trove::BuildKarvexObject(scene);
             trove::BuildAdsBridge(scene);
         });
-        engine.Scenes().Register(
-            "Menu", [](eng::Scene& scene, std::vector<eng::LoadStep>&) { scene.CreateObject("Menu"); });
+        engine.Scenes().Register("Menu",
+                                 [](eng::Scene& scene, eng::LoadSteps&) { scene.CreateObject("Menu"); });
         engine.Scenes().LoadNow("Ads");
         trove::Karvex* kx = trove::Karvex::Instance();
         kx->SplashSceneName = "Ads";

@@ -45,7 +45,7 @@ struct Stage {
         s.platform = &platform;
         s.settings = &settings;
         engine = std::make_unique<eng::Engine>(s);
-        engine->Scenes().Register("Bench", [](eng::Scene&, std::vector<eng::LoadStep>&) {});
+        engine->Scenes().Register("Bench", [](eng::Scene&, eng::LoadSteps&) {});
         eng::Scene& scene = *engine->Scenes().LoadNow("Bench");
         for (int i = 0; i < objects; ++i) {
             eng::GameObject& o = scene.CreateObject("Object " + std::to_string(i));

@@ -84,7 +84,7 @@ class World {
         s.fonts = fonts;
         s.assetsDir = TROVE_ASSETS_DIR;
         engine = std::make_unique<eng::Engine>(s);
-        engine->Scenes().Register("GamePlay", [this](eng::Scene& scene, std::vector<eng::LoadStep>&) {
+        engine->Scenes().Register("GamePlay", [this](eng::Scene& scene, eng::LoadSteps&) {
             scene.CreateObject("GameData").AddComponent<trove::GameData>();
             auto& game = scene.CreateObject("GameManager").AddComponent<trove::GameManager>();
             eng::GameObject& cam = scene.CreateObject("Main Camera");

@@ -39,7 +39,7 @@ struct Field {
         s.platform = &platform;
         s.settings = &settings;
         engine = std::make_unique<eng::Engine>(s);
-        engine->Scenes().Register("Field", [](eng::Scene&, std::vector<eng::LoadStep>&) {});
+        engine->Scenes().Register("Field", [](eng::Scene&, eng::LoadSteps&) {});
         eng::Scene& scene = *engine->Scenes().LoadNow("Field");
         // The camera sees the whole field, so every screen point lands somewhere in it.
         scene.CreateObject("Camera").AddComponent<eng::Camera>(kArea * 0.5f * 1920.f / 1080.f);

@@ -89,9 +89,8 @@ void BM_FramesWhileFetching(benchmark::State& state) {
                                       .nowUtc = [&] { return platform.NowUtc(); }});
         svc::InstallRemoteConfig(&remote);
         trove::FirebaseManager::Restart();
-        engine.Scenes().Register("Start", [](eng::Scene& s, std::vector<eng::LoadStep>&) {
-            s.CreateObject("Karvex").AddComponent<Facade>();
-        });
+        engine.Scenes().Register(
+            "Start", [](eng::Scene& s, eng::LoadSteps&) { s.CreateObject("Karvex").AddComponent<Facade>(); });
         Facade* facade = engine.Scenes().LoadNow("Start")->FindObjectOfType<Facade>();
         double work = 0.0;
         auto start = Clock::now();

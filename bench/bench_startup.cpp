@@ -83,9 +83,8 @@ void BM_StartUpFramesWhileFetching(benchmark::State& state) {
             trove::RegisterScenes(engine.Scenes());
         } else {
             engine.Scenes().Register(trove::kSplashScene, trove::BuildSplashScene);
-            engine.Scenes().Register(
-                trove::kGamePlayScene,
-                [](eng::Scene& scene, std::vector<eng::LoadStep>&) { scene.CreateObject("Game"); });
+            engine.Scenes().Register(trove::kGamePlayScene,
+                                     [](eng::Scene& scene, eng::LoadSteps&) { scene.CreateObject("Game"); });
         }
         svc::HttpRemoteConfig remote({.url = "http://127.0.0.1:" + std::to_string(port) + "/config",
                                       .cacheFile = (dir / "remote_config.json").string(),

@@ -10,6 +10,7 @@
 #include "backend/sdl/SdlFonts.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/platform/ScriptablePlatform.h"
 #include "engine/prefs/SqliteSettingsStore.h"
@@ -140,6 +141,9 @@ bool Runtime::Launch(std::string& error) {
     // A launch is a new process: the ad networks start afresh too.
     ads_ = std::make_unique<AdsSandboxes>(options_.assetsDir, options_.seed);
     engine_ = std::make_unique<eng::Engine>(s);
+    // Nobody watches the fixed-step frames in real time: there a load runs whole in one frame, so
+    // what a script sees does not hang on how fast the machine is.
+    if (options_.headless) engine_->Scenes().SetLoadBudget(eng::SceneManager::kWholeLoads);
     // A launch starts the remote configuration afresh; the cache in the data folder carries over.
     trove::FirebaseManager::Restart();
     remoteConfig_ = MakeRemoteConfig(*engine_, options_.dataDir);

@@ -152,6 +152,7 @@ void Scene::OnEnabledChanged(Component& c) {
 
 void Scene::EndBuild() {
     building_ = false;
+    steps_ = nullptr;
     std::vector<GameObject*> order;
     ForEachObject([&](GameObject& o) { order.push_back(&o); });
     for (GameObject* o : order) {

@@ -10,6 +10,7 @@
 namespace eng {
 
 class Engine;
+class LoadSteps;
 
 // A loaded (or staged) scene: it owns its game objects.
 //
@@ -51,6 +52,10 @@ class Scene {
     }
     [[nodiscard]] size_t ObjectCount() const { return objects_.size(); }
     [[nodiscard]] bool Building() const { return building_; }
+    // While the scene is being built by a load: its steps, for work that can wait for the rest of
+    // the build (null otherwise).
+    [[nodiscard]] LoadSteps* Steps() const { return building_ ? steps_ : nullptr; }
+    void SetSteps(LoadSteps* steps) { steps_ = steps; }
 
     // Dispatcher entry points, called by the engine.
     void BeginBuild() { building_ = true; }
@@ -97,6 +102,7 @@ class Scene {
     std::vector<Component*> pendingComponents_;
     bool building_ = false;
     bool dirty_ = false;
+    LoadSteps* steps_ = nullptr;
 };
 
 }  // namespace eng

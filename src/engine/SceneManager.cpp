@@ -32,17 +32,65 @@ bool SceneManager::IsRegistered(std::string_view name) const {
     return std::any_of(builders_.begin(), builders_.end(), [&](const auto& b) { return b.first == name; });
 }
 
-std::unique_ptr<Scene> SceneManager::Build(const std::string& name, std::vector<LoadStep>& steps) {
+void LoadSteps::Add(LoadStep step) {
+    queue_.push_back(std::move(step));
+}
+
+void LoadSteps::Next(LoadStep step) {
+    if (running_)
+        next_.push_back(std::move(step));
+    else
+        queue_.push_front(std::move(step));
+}
+
+bool LoadSteps::RunOne() {
+    if (queue_.empty()) return false;
+    LoadStep step = std::move(queue_.front());
+    queue_.pop_front();
+    ++done_;
+    running_ = true;
+    // Whatever the step asked to run next goes to the front, in its order, even if it threw.
+    struct Splice {
+        LoadSteps& s;
+        ~Splice() {
+            s.running_ = false;
+            s.queue_.insert(s.queue_.begin(), std::make_move_iterator(s.next_.begin()),
+                            std::make_move_iterator(s.next_.end()));
+            s.next_.clear();
+        }
+    } splice{*this};
+    if (step) step();
+    return true;
+}
+
+void LoadSteps::RunAll(const std::function<void(const std::exception&)>& onError) {
+    for (;;) {
+        try {
+            if (!RunOne()) return;
+        } catch (const std::exception& e) {
+            onError(e);
+        }
+    }
+}
+
+std::unique_ptr<Scene> SceneManager::Stage(const std::string& name, LoadSteps& steps) {
     auto it =
         std::find_if(builders_.begin(), builders_.end(), [&](const auto& b) { return b.first == name; });
     if (it == builders_.end()) return nullptr;
     auto scene = std::make_unique<Scene>(engine_, name);
     scene->BeginBuild();
-    try {
-        it->second(*scene, steps);
-    } catch (const std::exception& e) {
-        LogError("Building scene '{}' failed: {}", name, e.what());
-    }
+    scene->SetSteps(&steps);
+    steps.Add([builder = it->second, &scene = *scene, &steps] { builder(scene, steps); });
+    return scene;
+}
+
+std::unique_ptr<Scene> SceneManager::BuildNow(const std::string& name) {
+    LoadSteps steps;
+    auto scene = Stage(name, steps);
+    if (!scene) return nullptr;
+    steps.RunAll(
+        [&](const std::exception& e) { LogError("Building scene '{}' failed: {}", name, e.what()); });
+    scene->SetSteps(nullptr);
     return scene;
 }
 
@@ -51,8 +99,7 @@ void SceneManager::LoadScene(std::string_view name, LoadMode mode) {
         LogError("LoadScene: no scene named '{}'", name);
         return;
     }
-    Pending p{std::string(name), mode, nullptr, nullptr, {}, 0};
-    pending_.push_back(std::move(p));
+    pending_.push_back({std::string(name), mode, nullptr, nullptr, nullptr});
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadMode mode) {
@@ -61,7 +108,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
-    pending_.push_back({std::string(name), mode, op, nullptr, {}, 0});
+    pending_.push_back({std::string(name), mode, op, nullptr, std::make_unique<LoadSteps>()});
     return op;
 }
 
@@ -70,13 +117,11 @@ void SceneManager::UnloadScene(std::string_view name) {
 }
 
 Scene* SceneManager::LoadNow(std::string_view name, LoadMode mode) {
-    std::vector<LoadStep> steps;
-    auto scene = Build(std::string(name), steps);
+    auto scene = BuildNow(std::string(name));
     if (!scene) {
         LogError("LoadNow: no scene named '{}'", name);
         return nullptr;
     }
-    for (auto& s : steps) s();
     Scene* raw = scene.get();
     Activate(std::move(scene), mode);
     return raw;
@@ -99,28 +144,37 @@ void SceneManager::Activate(std::unique_ptr<Scene> scene, LoadMode mode) {
 }
 
 void SceneManager::StepAsync() {
-    // Asynchronous loads build on their first frame and then spread their steps over the frames
-    // that follow, a few milliseconds at a time, so the frame that shows the progress stays smooth.
+    // Asynchronous loads run their steps, the builder first, within the frame's budget (shared by
+    // all of them), so the frames that show the progress stay smooth. A step that has begun runs
+    // to its end; the budget is checked before each one, at least one runs a frame.
+    const auto start = std::chrono::steady_clock::now();
+    bool ranOne = false;
     for (auto& p : pending_) {
         if (!p.op) continue;
         if (!p.staged) {
-            p.staged = Build(p.name, p.steps);
-            p.op->progress_ = p.steps.empty() ? kHeldProgress : 0.05f;
-            continue;
+            p.staged = Stage(p.name, *p.steps);
+            if (!p.staged) continue;
         }
-        const auto start = std::chrono::steady_clock::now();
-        while (p.nextStep < p.steps.size()) {
+        const size_t doneBefore = p.steps->Done();
+        while (!p.steps->Empty()) {
+            if (ranOne && std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - start) >= loadBudget_)
+                break;
+            ranOne = true;
             try {
-                p.steps[p.nextStep]();
+                p.steps->RunOne();
             } catch (const std::exception& e) {
                 LogError("Loading scene '{}' failed in a step: {}", p.name, e.what());
             }
-            ++p.nextStep;
-            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(4)) break;
         }
-        if (!p.steps.empty())
-            p.op->progress_ = 0.05f + (kHeldProgress - 0.05f) * static_cast<float>(p.nextStep) /
-                                          static_cast<float>(p.steps.size());
+        // Steps may add steps: each frame that ran some moves the bar on by their share of what
+        // was left, so it only ever rises and reaches the hold exactly when the last one has run.
+        const size_t ran = p.steps->Done() - doneBefore;
+        if (ran == 0) continue;
+        const size_t left = p.steps->Remaining();
+        const float share = static_cast<float>(ran) / static_cast<float>(ran + left);
+        p.op->progress_ =
+            left == 0 ? kHeldProgress : p.op->progress_ + (kHeldProgress - p.op->progress_) * share;
     }
 }
 
@@ -147,13 +201,11 @@ void SceneManager::EndOfFrame() {
     pending_.clear();
     for (auto& p : pending) {
         if (!p.op) {
-            std::vector<LoadStep> steps;
-            auto scene = Build(p.name, steps);
-            for (auto& s : steps) s();
+            auto scene = BuildNow(p.name);
             if (scene) Activate(std::move(scene), p.mode);
             continue;
         }
-        const bool prepared = p.staged && p.nextStep >= p.steps.size();
+        const bool prepared = p.staged && p.steps->Empty();
         if (prepared) p.op->progress_ = kHeldProgress;
         if (prepared && p.op->allowSceneActivation) {
             p.op->progress_ = 1.f;

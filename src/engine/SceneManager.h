@@ -2,6 +2,9 @@
 
 #include "engine/Signal.h"
 
+#include <chrono>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,10 +32,36 @@ class AsyncOperation {
     bool done_ = false;
 };
 
-// What a scene's build function hands back: work to spread over the frames of an asynchronous
-// load (warming textures, parsing data). A synchronous load runs it all at once.
 using LoadStep = std::function<void()>;
-using SceneBuilder = std::function<void(Scene&, std::vector<LoadStep>&)>;
+
+// The work of a scene's build, in order. A synchronous load runs it all at once; an asynchronous
+// one spreads it over frames, a time budget a frame (the builder itself is its first step), so a
+// builder that cuts its work into short steps keeps every frame of the load short.
+class LoadSteps {
+  public:
+    // Runs after all the work asked for so far: what can wait for the rest of the build (drawing
+    // pictures, making sounds).
+    void Add(LoadStep step);
+    // Runs as soon as the running step ends, before the work asked for earlier; several run in the
+    // order given. A part cut into such pieces builds in the same order as it would in one go.
+    void Next(LoadStep step);
+    [[nodiscard]] bool Empty() const { return queue_.empty(); }
+    [[nodiscard]] size_t Done() const { return done_; }
+    [[nodiscard]] size_t Remaining() const { return queue_.size(); }
+    // Runs the next step (an exception in it propagates, its follow-ups are kept); false when
+    // there was none.
+    bool RunOne();
+    // Runs everything, steps added on the way included.
+    void RunAll(const std::function<void(const std::exception&)>& onError);
+
+  private:
+    std::deque<LoadStep> queue_;
+    std::vector<LoadStep> next_;  // asked for by the running step
+    bool running_ = false;
+    size_t done_ = 0;
+};
+
+using SceneBuilder = std::function<void(Scene&, LoadSteps&)>;
 
 class SceneManager {
   public:
@@ -59,6 +88,12 @@ class SceneManager {
     void DontDestroyOnLoad(GameObject& object);
     [[nodiscard]] Scene& Survivors() { return *survivors_; }
 
+    // How long the loads may work in one frame; a step that has begun runs to its end.
+    // kWholeLoads lets a load run whole in its first frame.
+    static constexpr std::chrono::microseconds kWholeLoads = std::chrono::microseconds::max();
+    void SetLoadBudget(std::chrono::microseconds budget) { loadBudget_ = budget; }
+    [[nodiscard]] std::chrono::microseconds LoadBudget() const { return loadBudget_; }
+
     // Fired after a scene has been activated (its Awake/OnEnable have run).
     Signal<Scene&> sceneLoaded;
 
@@ -74,10 +109,13 @@ class SceneManager {
         LoadMode mode;
         std::shared_ptr<AsyncOperation> op;
         std::unique_ptr<Scene> staged;
-        std::vector<LoadStep> steps;
-        size_t nextStep = 0;
+        // Kept apart so the steps may hold on to it while the list of loads moves.
+        std::unique_ptr<LoadSteps> steps;
     };
-    std::unique_ptr<Scene> Build(const std::string& name, std::vector<LoadStep>& steps);
+    // A staged scene and its steps, the builder first; null when no builder has the name.
+    std::unique_ptr<Scene> Stage(const std::string& name, LoadSteps& steps);
+    // Builds a scene whole (synchronous loads).
+    std::unique_ptr<Scene> BuildNow(const std::string& name);
     void Activate(std::unique_ptr<Scene> scene, LoadMode mode);
 
     Engine& engine_;
@@ -86,6 +124,7 @@ class SceneManager {
     std::unique_ptr<Scene> survivors_;
     std::vector<Pending> pending_;
     std::vector<std::string> unloads_;
+    std::chrono::microseconds loadBudget_{3000};
 };
 
 }  // namespace eng

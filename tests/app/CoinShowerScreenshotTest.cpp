@@ -45,8 +45,7 @@ struct ShowerScreen {
         renderer = backend::HeadlessRenderer::Create();
         engine = rig.emplace(settings, testing_support::RigSetup{.seed = 5, .fonts = &fonts}).engine.get();
         settings.SetInt(trove::GamePlayerPrefKeys::Coins, 1250);
-        engine->Scenes().Register("Shower",
-                                  [this](eng::Scene& scene, std::vector<eng::LoadStep>&) { Build(scene); });
+        engine->Scenes().Register("Shower", [this](eng::Scene& scene, eng::LoadSteps&) { Build(scene); });
         engine->Scenes().LoadNow("Shower");
     }
     ~ShowerScreen() { engine->Shutdown(); }

@@ -72,7 +72,7 @@ class HudScreens : public ::testing::Test {
         settings.SetInt("Level", 2);
         settings.SetInt("Coins", 137);
         for (const Sample& k : kSamples) settings.SetInt(trove::CollectedKey(2, k.name), k.found);
-        engine->Scenes().Register("GamePlay", [](eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
+        engine->Scenes().Register("GamePlay", [](eng::Scene& scene, eng::LoadSteps& steps) {
             scene.CreateObject("GameData").AddComponent<trove::GameData>();
             scene.CreateObject("GameManager").AddComponent<trove::GameManager>();
             scene.CreateObject("Main Camera").AddComponent<eng::Camera>(10.f).backgroundColor =

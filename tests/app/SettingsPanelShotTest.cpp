@@ -58,7 +58,7 @@ class SettingsPanelShot : public ::testing::Test {
         engine = rig.emplace(store, testing_support::RigSetup{.fonts = &fonts}).engine.get();
         store.SetInt(trove::PlayerPrefKeys::Sound, 1);
         store.SetInt(trove::PlayerPrefKeys::Vibrate, 0);
-        engine->Scenes().Register("Shot", [this](eng::Scene& scene, std::vector<eng::LoadStep>&) {
+        engine->Scenes().Register("Shot", [this](eng::Scene& scene, eng::LoadSteps&) {
             // A stand-in for the home screen behind the panel.
             eng::GameObject& canvas = eng::ui::CreateCanvas(scene, "HomeCanvas");
             eng::Textures& textures = scene.GetEngine().GetTextures();

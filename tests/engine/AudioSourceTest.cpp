@@ -96,7 +96,7 @@ struct Rig : WithFakeDevice, testing_support::Rig {
         click = &engine->Audio().AddClip("click", ::Seconds(0.25f));
     }
     Scene& Load(std::function<void(Scene&)> build) {
-        engine->Scenes().Register("Test", [build](Scene& s, std::vector<LoadStep>&) { build(s); });
+        engine->Scenes().Register("Test", [build](Scene& s, LoadSteps&) { build(s); });
         return *engine->Scenes().LoadNow("Test");
     }
     void Run(float seconds) {
@@ -238,7 +238,7 @@ TEST(AudioSource, DisablingOrDestroyingTheSourceStopsItsVoices) {
     disabled->SetEnabled(true);
     disabled->Play();
     EXPECT_EQ(rig.engine->Audio().PlayingCount(), 1u);
-    rig.engine->Scenes().Register("Other", [](Scene& s, std::vector<LoadStep>&) { s.CreateObject("Empty"); });
+    rig.engine->Scenes().Register("Other", [](Scene& s, LoadSteps&) { s.CreateObject("Empty"); });
     rig.engine->Scenes().LoadScene("Other");
     rig.Run(1.f / 60.f);
     EXPECT_EQ(rig.device.Playing(rig.music->id), 0);

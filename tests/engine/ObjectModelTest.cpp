@@ -124,7 +124,7 @@ TEST(ObjectModel, SceneReloadMakesEveryOldHandleStale) {
     std::vector<std::string> log;  // outlives the engine, whose shutdown still logs hooks
     TestEngine t;
     Handle<GameObject> old;
-    t.engine->Scenes().Register("S", [&](Scene& s, std::vector<LoadStep>&) {
+    t.engine->Scenes().Register("S", [&](Scene& s, LoadSteps&) {
         auto& o = s.CreateObject("O");
         o.AddComponent<Recorder>(log, "o");
         if (!old) old = &o;

@@ -121,7 +121,7 @@ TEST(Redraw, WhatHappensIsDrawnInTheFrameItHappens) {
         {"request", [](Window& w) { w.w.t->RequestRedraw(); }, 3, {1}},
         {"scene load",
          [](Window& w) {
-             w.w.t->Scenes().Register("Other", [](Scene&, std::vector<LoadStep>&) {});
+             w.w.t->Scenes().Register("Other", [](Scene&, LoadSteps&) {});
              w.w.t->Scenes().LoadScene("Other", LoadMode::Additive);
          },
          3,

@@ -122,7 +122,7 @@ TEST(WorldRender, OffScreenSpritesAreCulled) {
 TEST(WorldRender, SpritesOfEveryLoadedSceneDraw) {
     World w;
     MakeSprite(*w.scene, "Here", {0, 0});
-    w.engine->Scenes().Register("Extra", [](Scene& s, std::vector<LoadStep>&) {
+    w.engine->Scenes().Register("Extra", [](Scene& s, LoadSteps&) {
         GameObject& o = s.CreateObject("There");
         o.AddComponent<SpriteRenderer>(eng::Sprite{MakeTexture(100, 100)});
     });

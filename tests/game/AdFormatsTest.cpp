@@ -60,13 +60,13 @@ class AdsRun {
         services.assetsDir = TROVE_ASSETS;
         if (setup.config) services.assetsDir = PatchedAssets(setup.config);
         engine = std::make_unique<eng::Engine>(services);
-        engine->Scenes().Register("First", [](eng::Scene& scene, std::vector<eng::LoadStep>&) {
+        engine->Scenes().Register("First", [](eng::Scene& scene, eng::LoadSteps&) {
             trove::BuildKarvexObject(scene);
             trove::BuildAdsBridge(scene);
         });
         for (const char* name : {"Second", "Third"})
-            engine->Scenes().Register(
-                name, [](eng::Scene& scene, std::vector<eng::LoadStep>&) { scene.CreateObject("Menu"); });
+            engine->Scenes().Register(name,
+                                      [](eng::Scene& scene, eng::LoadSteps&) { scene.CreateObject("Menu"); });
         logFrom = eng::logging::Capture().Count();
         engine->Scenes().LoadNow("First");
         kx = Karvex::Instance();

@@ -12,9 +12,8 @@ namespace {
 
 // A scene holding only the progress accessor.
 void UseDataScene(GameRun& run) {
-    run.engine->Scenes().Register("Data", [](eng::Scene& s, std::vector<eng::LoadStep>&) {
-        s.CreateObject("GameData").AddComponent<GameData>();
-    });
+    run.engine->Scenes().Register(
+        "Data", [](eng::Scene& s, eng::LoadSteps&) { s.CreateObject("GameData").AddComponent<GameData>(); });
     run.Launch("Data");
 }
 
@@ -108,8 +107,7 @@ TEST_F(FirstLaunchTest, InstanceGoesWithItsScene) {
     GameRun run(store);
     UseDataScene(run);
     EXPECT_NE(GameData::instance, nullptr);
-    run.engine->Scenes().Register("Empty",
-                                  [](eng::Scene& s, std::vector<eng::LoadStep>&) { s.CreateObject("X"); });
+    run.engine->Scenes().Register("Empty", [](eng::Scene& s, eng::LoadSteps&) { s.CreateObject("X"); });
     run.engine->Scenes().LoadScene("Empty");
     run.Frames(1);
     EXPECT_EQ(GameData::instance, nullptr);

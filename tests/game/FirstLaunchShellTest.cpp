@@ -14,7 +14,7 @@ namespace {
 // A first scene holding only `T`, set up by `setup`.
 template <typename T>
 T* LaunchWith(GameRun& run, std::function<void(T&)> setup = {}) {
-    run.engine->Scenes().Register("Boot", [setup](eng::Scene& s, std::vector<eng::LoadStep>&) {
+    run.engine->Scenes().Register("Boot", [setup](eng::Scene& s, eng::LoadSteps&) {
         T& c = s.CreateObject("Boot").AddComponent<T>();
         if (setup) setup(c);
     });
@@ -80,7 +80,7 @@ TEST_F(FirstLaunchTest, TrackingScreensPickTheirVariantByOrientation) {
     for (const auto& c : cases) {
         GameRun run(store);
         run.platform.SetOrientation(c.orientation);
-        run.engine->Scenes().Register("Boot", [](eng::Scene& s, std::vector<eng::LoadStep>&) {
+        run.engine->Scenes().Register("Boot", [](eng::Scene& s, eng::LoadSteps&) {
             eng::GameObject& dialog = s.CreateObject("Dialog");
             auto& att = dialog.AddComponent<trove::ATTDialog>();
             att.portrait = &s.CreateObject("DialogPortrait", &dialog);

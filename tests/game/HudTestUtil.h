@@ -47,7 +47,7 @@ struct Hud : testing_support::Rig {
     // `presets` run on the store before the scene loads; without them the tutorial counts as done.
     explicit Hud(const std::function<void(eng::SettingsStore&)>& presets = {})
         : Rig({.assetsDir = TROVE_ASSETS, .seed = 5, .captureLog = true}) {
-        engine->Scenes().Register("GamePlay", [](eng::Scene& scene, std::vector<eng::LoadStep>&) {
+        engine->Scenes().Register("GamePlay", [](eng::Scene& scene, eng::LoadSteps&) {
             scene.CreateObject("GameData").AddComponent<trove::GameData>();
             scene.CreateObject("GameManager").AddComponent<trove::GameManager>();
             auto& ui = scene.CreateObject("UIManagerTrove").AddComponent<trove::UIManagerTrove>();

@@ -98,11 +98,11 @@ class KarvexRun {
         services.settings = &store;
         services.assetsDir = TROVE_ASSETS;
         engine = std::make_unique<eng::Engine>(services);
-        engine->Scenes().Register("First", [](eng::Scene& scene, std::vector<eng::LoadStep>&) {
+        engine->Scenes().Register("First", [](eng::Scene& scene, eng::LoadSteps&) {
             scene.CreateObject("Karvex").AddComponent<Karvex>().SplashSceneName = "First";
         });
-        engine->Scenes().Register(
-            "Second", [](eng::Scene& scene, std::vector<eng::LoadStep>&) { scene.CreateObject("Other"); });
+        engine->Scenes().Register("Second",
+                                  [](eng::Scene& scene, eng::LoadSteps&) { scene.CreateObject("Other"); });
         logFrom = eng::logging::Capture().Count();
         engine->Scenes().LoadNow("First");
         Frame();
@@ -407,7 +407,7 @@ TEST(Karvex, InitRunsOnceEvenWhenItComesBeforeTheFacadesStart) {
     services.settings = &store;
     services.assetsDir = TROVE_ASSETS;
     eng::Engine engine(services);
-    engine.Scenes().Register("First", [](eng::Scene& scene, std::vector<eng::LoadStep>&) {
+    engine.Scenes().Register("First", [](eng::Scene& scene, eng::LoadSteps&) {
         scene.CreateObject("Bridge").AddComponent<EarlyInit>();
         scene.CreateObject("Karvex").AddComponent<Karvex>();
     });

@@ -45,7 +45,7 @@ class MapRig : public testing_support::Rig {
         : Rig(store, {.assetsDir = TROVE_ASSETS, .appVersion = std::move(version), .freshProcess = [] {
                           trove::ResourceLoader::Pool.clear();
                       }}) {
-        engine->Scenes().Register("Map", [](eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
+        engine->Scenes().Register("Map", [](eng::Scene& scene, eng::LoadSteps& steps) {
             scene.CreateObject("GameManager").AddComponent<trove::GameManager>();
             trove::UIManagerTrove& ui =
                 scene.CreateObject("UIManagerTrove").AddComponent<trove::UIManagerTrove>();
@@ -54,8 +54,12 @@ class MapRig : public testing_support::Rig {
             eng::GameObject& panel = trove::uikit::Fill(scene, "LevelSelectionPanel", &home);
             ui.HomeUIPanels = &home;
             trove::BuildLevelMaps(scene, ui, panel, steps);
-            scene.CreateObject("LevelManagerTrove").AddComponent<trove::LevelManagerTrove>();
-            scene.CreateObject("SimpleLevels_LevelManager").AddComponent<trove::SimpleLevels_LevelManager>();
+            // After the map's own steps, as in the game scene.
+            steps.Next([&scene] {
+                scene.CreateObject("LevelManagerTrove").AddComponent<trove::LevelManagerTrove>();
+                scene.CreateObject("SimpleLevels_LevelManager")
+                    .AddComponent<trove::SimpleLevels_LevelManager>();
+            });
         });
     }
     // Loads the scene and runs its first frame (the maps' first-frame fill).

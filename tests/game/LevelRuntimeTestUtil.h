@@ -48,8 +48,7 @@ class LevelWorld : public testing_support::Rig {
         : Rig(store, {.assetsDir = std::move(assetsDir),
                       // A fresh process: the asset cache starts empty.
                       .freshProcess = [] { trove::ResourceLoader::Pool.clear(); }}) {
-        engine->Scenes().Register("GamePlay",
-                                  [this](eng::Scene& s, std::vector<eng::LoadStep>&) { Build(s); });
+        engine->Scenes().Register("GamePlay", [this](eng::Scene& s, eng::LoadSteps&) { Build(s); });
         scene = engine->Scenes().LoadNow("GamePlay");
     }
     // Each frame first lets the file worker finish, so a load takes the same frames everywhere.

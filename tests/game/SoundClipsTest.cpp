@@ -92,9 +92,8 @@ TEST(SoundClips, MusicLoopsAreLongCalmAndMeetThemselvesSmoothly) {
 TEST(SoundClips, BuildingTheManagerRegistersEveryClipOnceAndAssignsThem) {
     testing_support::Rig rig;
     eng::Engine& engine = *rig;
-    engine.Scenes().Register("Sounds", [](eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
-        trove::BuildSoundsManager(scene, steps);
-    });
+    engine.Scenes().Register(
+        "Sounds", [](eng::Scene& scene, eng::LoadSteps& steps) { trove::BuildSoundsManager(scene, steps); });
 
     ASSERT_NE(engine.Scenes().LoadNow("Sounds"), nullptr);
     eng::AudioSystem& audio = engine.Audio();

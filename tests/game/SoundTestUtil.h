@@ -53,14 +53,13 @@ class SoundWorld : public testing_support::Rig {
 
     // The sounds manager, and the settings panel when asked, in a scene loaded now.
     trove::SoundsManager& Load(Panel panel = Panel::None) {
-        engine->Scenes().Register("Sounds",
-                                  [this, panel](eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
-                                      trove::BuildSoundsManager(scene, steps);
-                                      if (panel != Panel::None) {
-                                          panelObject = &trove::BuildSettingsPanel(scene, nullptr);
-                                          if (panel == Panel::Shown) panelObject->SetActive(true);
-                                      }
-                                  });
+        engine->Scenes().Register("Sounds", [this, panel](eng::Scene& scene, eng::LoadSteps& steps) {
+            trove::BuildSoundsManager(scene, steps);
+            if (panel != Panel::None) {
+                panelObject = &trove::BuildSettingsPanel(scene, nullptr);
+                if (panel == Panel::Shown) panelObject->SetActive(true);
+            }
+        });
         scene = engine->Scenes().LoadNow("Sounds");
         return *trove::SoundsManager::instance;
     }

@@ -61,7 +61,7 @@ class Rig {
 
     // Registers a scene built by `build` and loads it now.
     eng::Scene& Load(const std::string& name, std::function<void(eng::Scene&)> build = {}) {
-        engine->Scenes().Register(name, [build](eng::Scene& s, std::vector<eng::LoadStep>&) {
+        engine->Scenes().Register(name, [build](eng::Scene& s, eng::LoadSteps&) {
             if (build) build(s);
         });
         return *engine->Scenes().LoadNow(name);
@@ -92,6 +92,9 @@ class Rig {
         s.assetsDir = setup_.assetsDir;
         s.seed = setup_.seed;
         engine = std::make_unique<eng::Engine>(s);
+        // A test's frames stand for 1/60 s whatever they take: loads run whole in one, as in the
+        // headless runtime, so no test hangs on the machine's speed.
+        engine->Scenes().SetLoadBudget(eng::SceneManager::kWholeLoads);
     }
 
     eng::MemorySettingsStore own_;

@@ -204,14 +204,19 @@ Image HorizontalGradient(int w, int h, Color left, Color right) {
 Image RadialGlow(int d, Color color, float falloff) {
     if (d <= 0) return {};
     Image img(d, d);
+    RadialGlowRows(img, 0, d, color, falloff);
+    return img;
+}
+
+void RadialGlowRows(Image& img, int y0, int y1, Color color, float falloff) {
+    const int d = img.width;
     const float c = d * 0.5f;
     const float k = std::max(0.01f, falloff);
-    for (int y = 0; y < d; ++y)
+    for (int y = std::max(0, y0); y < std::min(y1, img.height); ++y)
         for (int x = 0; x < d; ++x) {
             const float r = std::hypot(x + 0.5f - c, y + 0.5f - c) / c;
             Put(img, x, y, color.WithAlpha(color.a * std::pow(Clamp01(1.f - r), k)));
         }
-    return img;
 }
 
 void Composite(Image& dst, const Image& src, int ox, int oy) {

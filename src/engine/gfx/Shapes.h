@@ -50,6 +50,9 @@ struct ShapeMargins {
 [[nodiscard]] Image HorizontalGradient(int w, int h, Color left, Color right);
 // A soft glow: `color` at the centre fading to nothing at the edge; falloff > 1 keeps it tighter.
 [[nodiscard]] Image RadialGlow(int d, Color color, float falloff = 2.f);
+// Rows [y0, y1) of that glow into `img`, which is d x d: a large glow drawn a band at a time comes
+// out the same as in one go.
+void RadialGlowRows(Image& img, int y0, int y1, Color color, float falloff = 2.f);
 
 // Draws `src` over `dst` with its top-left at (x, y), alpha blended, clipped to dst.
 void Composite(Image& dst, const Image& src, int x, int y);

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -328,72 +329,105 @@ Manager& CreateManager(hud::Build& b, const char* name, const ChallengeList& lis
 }  // namespace
 
 void BuildChallengeLists(eng::Scene& scene, UIManagerTrove& ui, eng::GameObject& challengePanels,
-                         std::vector<eng::LoadStep>& steps) {
-    const ChallengeConfig config = LoadChallengeConfig(scene.GetEngine());
-    const LevelHudConfig hudConfig;
-    hud::Build b{scene, ui, hudConfig, &steps};
+                         eng::LoadSteps& steps) {
+    // A part a step, each list card one, in the order of one go; the steps share `st`.
+    struct State {
+        State(eng::Scene& scene, UIManagerTrove& ui, eng::LoadSteps& steps)
+            : config(LoadChallengeConfig(scene.GetEngine())), b{scene, ui, hudConfig, &steps} {}
+        const ChallengeConfig config;
+        const LevelHudConfig hudConfig;
+        hud::Build b;
+        eng::GameObject* specialContent = nullptr;
+        eng::GameObject* hardContent = nullptr;
+        eng::GameObject* hardPanel = nullptr;
+        Ch_SpecialLevelManager* special = nullptr;
+        Ch_HardModeLevelmanager* hard = nullptr;
+    };
+    auto st = std::make_shared<State>(scene, ui, steps);
+    const ChallengeConfig& config = st->config;
 
-    SwitchPair(b, challengePanels, "Ch_UperbtnSpecial", config.texts.special, -230.f, GameMode::CH_Special,
-               ui.Ch_UperbtnSpecial, ui.Ch_UperbtnSpecialDummy);
-    SwitchPair(b, challengePanels, "Ch_UperbtnHrd", config.texts.hard, 230.f, GameMode::Ch_Hard,
-               ui.Ch_UperbtnHrd, ui.Ch_UperbtnHardDummy);
-    eng::GameObject& specialPanel = uikit::Node(b.scene, "Ch_SpecialPanel", &challengePanels, {});
-    eng::GameObject& hardPanel = uikit::Node(b.scene, "Ch_HardPanel", &challengePanels, {});
-    eng::GameObject& specialContent = ScrollList(b, specialPanel);
-    eng::GameObject& hardContent = ScrollList(b, hardPanel);
-    ui.Ch_SpecialPanel = &specialPanel;
-    ui.Ch_HardPanel = &hardPanel;
-    ui.specialLevelsContent = &specialContent;
-    ui.hardLevelsContent = &hardContent;
+    steps.Next([st, &challengePanels] {
+        UIManagerTrove& ui = st->b.ui;
+        SwitchPair(st->b, challengePanels, "Ch_UperbtnSpecial", st->config.texts.special, -230.f,
+                   GameMode::CH_Special, ui.Ch_UperbtnSpecial, ui.Ch_UperbtnSpecialDummy);
+    });
+    steps.Next([st, &challengePanels] {
+        UIManagerTrove& ui = st->b.ui;
+        SwitchPair(st->b, challengePanels, "Ch_UperbtnHrd", st->config.texts.hard, 230.f, GameMode::Ch_Hard,
+                   ui.Ch_UperbtnHrd, ui.Ch_UperbtnHardDummy);
+    });
+    steps.Next([st, &challengePanels] {
+        UIManagerTrove& ui = st->b.ui;
+        eng::GameObject& specialPanel = uikit::Node(st->b.scene, "Ch_SpecialPanel", &challengePanels, {});
+        st->hardPanel = &uikit::Node(st->b.scene, "Ch_HardPanel", &challengePanels, {});
+        st->specialContent = &ScrollList(st->b, specialPanel);
+        st->hardContent = &ScrollList(st->b, *st->hardPanel);
+        ui.Ch_SpecialPanel = &specialPanel;
+        ui.Ch_HardPanel = st->hardPanel;
+        ui.specialLevelsContent = st->specialContent;
+        ui.hardLevelsContent = st->hardContent;
+    });
 
-    eng::GameObject& canvas = eng::ui::CreateCanvas(scene, "ChallengeCanvas", kCanvasOrder);
-    SideTimer(b, canvas);
-    InfoPanel(b, canvas, config);
-    auto& special = CreateManager<Ch_SpecialLevelManager>(b, "Ch_SpecialLevelManager", config.special);
-    auto& hard = CreateManager<Ch_HardModeLevelmanager>(b, "Ch_HardModeLevelmanager", config.hard);
-    FailPanel(b, canvas, "FailPanelSP", config, special,
-              [](Ch_ChallengeLevelManager& m) { static_cast<Ch_SpecialLevelManager&>(m).MissOutBtn(); });
-    FailPanel(b, canvas, "FailPanelHard", config, hard,
-              [](Ch_ChallengeLevelManager& m) { static_cast<Ch_HardModeLevelmanager&>(m).MissOutBtn(); });
-    if (!ui.Ch_SpParent)
-        if (eng::ui::Image* bar = ui.Ch_TimerFillbarMain.Resolve())
-            ui.Ch_SpParent = bar->GetGameObject().Parent();
+    steps.Next([st] {
+        eng::GameObject& canvas = eng::ui::CreateCanvas(st->b.scene, "ChallengeCanvas", kCanvasOrder);
+        SideTimer(st->b, canvas);
+        InfoPanel(st->b, canvas, st->config);
+        st->special =
+            &CreateManager<Ch_SpecialLevelManager>(st->b, "Ch_SpecialLevelManager", st->config.special);
+        st->hard = &CreateManager<Ch_HardModeLevelmanager>(st->b, "Ch_HardModeLevelmanager", st->config.hard);
+        FailPanel(st->b, canvas, "FailPanelSP", st->config, *st->special,
+                  [](Ch_ChallengeLevelManager& m) { static_cast<Ch_SpecialLevelManager&>(m).MissOutBtn(); });
+        FailPanel(st->b, canvas, "FailPanelHard", st->config, *st->hard,
+                  [](Ch_ChallengeLevelManager& m) { static_cast<Ch_HardModeLevelmanager&>(m).MissOutBtn(); });
+        UIManagerTrove& ui = st->b.ui;
+        if (!ui.Ch_SpParent)
+            if (eng::ui::Image* bar = ui.Ch_TimerFillbarMain.Resolve())
+                ui.Ch_SpParent = bar->GetGameObject().Parent();
+    });
 
     // Each tap fills the info panel, then starts its level.
-    for (size_t i = 0; i < config.special.levels.size(); ++i) {
-        Ch_Button& button =
-            LevelCard(b, specialContent, config, GameMode::CH_Special, i, config.special.levels[i]);
-        auto* control = button.GetGameObject().GetComponent<eng::ui::Button>();
-        control->onClick.Add(uikit::Calls(eng::Handle<Ch_Button>(&button), &Ch_Button::OnButtonClicked));
-        control->onClick.Add(
-            [handle = eng::Handle<Ch_SpecialLevelManager>(&special), n = static_cast<int>(i)] {
-                if (Ch_SpecialLevelManager* m = handle.Resolve()) m->SetlevelByCount_Ch_SP(n);
-            });
-        special.LevelsBtn.emplace_back(&button);
-    }
-    FitContent(specialContent, config.special.levels.size());
-    for (size_t i = 0; i < config.hard.levels.size(); ++i) {
-        Ch_Button& button = LevelCard(b, hardContent, config, GameMode::Ch_Hard, i, config.hard.levels[i]);
-        auto* control = button.GetGameObject().GetComponent<eng::ui::Button>();
-        control->onClick.Add(uikit::Calls(eng::Handle<Ch_Button>(&button), &Ch_Button::OnButtonClicked));
-        control->onClick.Add([handle = eng::Handle<Ch_HardModeLevelmanager>(&hard), n = static_cast<int>(i)] {
-            if (Ch_HardModeLevelmanager* m = handle.Resolve()) m->SetlevelByCount_Ch_Hard(n);
+    for (size_t i = 0; i < config.special.levels.size(); ++i)
+        steps.Next([st, i] {
+            Ch_Button& button = LevelCard(st->b, *st->specialContent, st->config, GameMode::CH_Special, i,
+                                          st->config.special.levels[i]);
+            auto* control = button.GetGameObject().GetComponent<eng::ui::Button>();
+            control->onClick.Add(uikit::Calls(eng::Handle<Ch_Button>(&button), &Ch_Button::OnButtonClicked));
+            control->onClick.Add(
+                [handle = eng::Handle<Ch_SpecialLevelManager>(st->special), n = static_cast<int>(i)] {
+                    if (Ch_SpecialLevelManager* m = handle.Resolve()) m->SetlevelByCount_Ch_SP(n);
+                });
+            st->special->LevelsBtn.emplace_back(&button);
         });
-        hard.LevelsBtn.emplace_back(&button);
-    }
-    FitContent(hardContent, config.hard.levels.size());
-    // The special list is the tab's default.
-    hardPanel.SetActive(false);
-    ui.Ch_UperbtnSpecial.Resolve()->SetActive(false);
-    ui.Ch_UperbtnHardDummy.Resolve()->SetActive(false);
+    steps.Next([st] { FitContent(*st->specialContent, st->config.special.levels.size()); });
+    for (size_t i = 0; i < config.hard.levels.size(); ++i)
+        steps.Next([st, i] {
+            Ch_Button& button = LevelCard(st->b, *st->hardContent, st->config, GameMode::Ch_Hard, i,
+                                          st->config.hard.levels[i]);
+            auto* control = button.GetGameObject().GetComponent<eng::ui::Button>();
+            control->onClick.Add(uikit::Calls(eng::Handle<Ch_Button>(&button), &Ch_Button::OnButtonClicked));
+            control->onClick.Add(
+                [handle = eng::Handle<Ch_HardModeLevelmanager>(st->hard), n = static_cast<int>(i)] {
+                    if (Ch_HardModeLevelmanager* m = handle.Resolve()) m->SetlevelByCount_Ch_Hard(n);
+                });
+            st->hard->LevelsBtn.emplace_back(&button);
+        });
+    steps.Next([st] {
+        FitContent(*st->hardContent, st->config.hard.levels.size());
+        // The special list is the tab's default.
+        st->hardPanel->SetActive(false);
+        UIManagerTrove& ui = st->b.ui;
+        ui.Ch_UperbtnSpecial.Resolve()->SetActive(false);
+        ui.Ch_UperbtnHardDummy.Resolve()->SetActive(false);
 
-    if (GameManager* game = scene.FindObjectOfType<GameManager>(true)) {
-        game->levelManagers[static_cast<size_t>(GameMode::CH_Special)] = &special;
-        game->levelManagers[static_cast<size_t>(GameMode::Ch_Hard)] = &hard;
-    } else {
-        eng::LogWarn("Challenges: no GameManager in '{}'; the challenge managers are not registered",
-                     scene.Name());
-    }
+        eng::Scene& scene = st->b.scene;
+        if (GameManager* game = scene.FindObjectOfType<GameManager>(true)) {
+            game->levelManagers[static_cast<size_t>(GameMode::CH_Special)] = st->special;
+            game->levelManagers[static_cast<size_t>(GameMode::Ch_Hard)] = st->hard;
+        } else {
+            eng::LogWarn("Challenges: no GameManager in '{}'; the challenge managers are not registered",
+                         scene.Name());
+        }
+    });
 }
 
 }  // namespace trove

@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace trove {
 
@@ -91,7 +92,7 @@ void ConfigureTouch(eng::TouchCamera& touch) {
 
 }  // namespace
 
-void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
+void BuildGamePlayScene(eng::Scene& scene, eng::LoadSteps& steps) {
     scene.CreateObject("GameData").AddComponent<GameData>();
     GameManager& game = scene.CreateObject("GameManager").AddComponent<GameManager>();
     eng::GameObject& camera = scene.CreateObject("Main Camera");
@@ -99,24 +100,36 @@ void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
     ConfigureTouch(camera.AddComponent<eng::TouchCamera>());
     camera.AddComponent<CameraResize>();
 
+    // The scene is built a part a step (the parts cut their own work finer), in the same order as
+    // in one go: an asynchronous load then keeps each frame short.
     BuildSoundsManager(scene, steps);
-    scene.CreateObject("GameCurrencyHandler").AddComponent<GameCurrencyHandler>();
-    DateCalculator& days = scene.CreateObject("DateCalculator").AddComponent<DateCalculator>();
-    UIManagerTrove& ui = scene.CreateObject("UIManagerTrove").AddComponent<UIManagerTrove>();
-    eng::GameObject& settings = BuildSettingsPanel(scene, nullptr);
-    eng::GameObject& canvas = eng::ui::CreateCanvas(scene, "HomeCanvas");
-    BuildHomeScreen(scene, canvas, ui, settings, steps);
-    BuildLevelHud(scene, ui, &steps);
-    BuildStoreOverlays(scene, ui);
-    BuildTutorialHud(scene, ui);
-
-    // The play loop and the level managers, indexed by game mode.
-    scene.CreateObject("LevelManagerTrove").AddComponent<LevelManagerTrove>();
-    game.levelManagers[0] =
-        &scene.CreateObject("SimpleLevels_LevelManager").AddComponent<SimpleLevels_LevelManager>();
-
-    WireMissionsAndChests(scene, game, days);
-    BuildDailyNotification(scene, game);
+    struct Parts {
+        DateCalculator* days = nullptr;
+        UIManagerTrove* ui = nullptr;
+        eng::GameObject* settings = nullptr;
+    };
+    auto parts = std::make_shared<Parts>();
+    steps.Next([&scene, parts] {
+        scene.CreateObject("GameCurrencyHandler").AddComponent<GameCurrencyHandler>();
+        parts->days = &scene.CreateObject("DateCalculator").AddComponent<DateCalculator>();
+        parts->ui = &scene.CreateObject("UIManagerTrove").AddComponent<UIManagerTrove>();
+        parts->settings = &BuildSettingsPanel(scene, nullptr);
+    });
+    steps.Next([&scene, &steps, parts] {
+        eng::GameObject& canvas = eng::ui::CreateCanvas(scene, "HomeCanvas");
+        BuildHomeScreen(scene, canvas, *parts->ui, *parts->settings, steps);
+    });
+    steps.Next([&scene, &steps, parts] { BuildLevelHud(scene, *parts->ui, &steps); });
+    steps.Next([&scene, parts] { BuildStoreOverlays(scene, *parts->ui); });
+    steps.Next([&scene, parts] { BuildTutorialHud(scene, *parts->ui); });
+    steps.Next([&scene, &game, parts] {
+        // The play loop and the level managers, indexed by game mode.
+        scene.CreateObject("LevelManagerTrove").AddComponent<LevelManagerTrove>();
+        game.levelManagers[0] =
+            &scene.CreateObject("SimpleLevels_LevelManager").AddComponent<SimpleLevels_LevelManager>();
+        WireMissionsAndChests(scene, game, *parts->days);
+        BuildDailyNotification(scene, game);
+    });
 }
 
 }  // namespace trove

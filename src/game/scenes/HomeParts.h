@@ -29,12 +29,12 @@ struct MissionsTab {
 // (wordLevelsContent), the LevelSelectionScript and WordLevelSelectionScript that fill them, the
 // word-level manager, and the map toggles; wires them into `ui` and the scene's GameManager.
 void BuildLevelMaps(eng::Scene& scene, UIManagerTrove& ui, eng::GameObject& levelSelectionPanel,
-                    std::vector<eng::LoadStep>& steps);
+                    eng::LoadSteps& steps);
 
 // The challenge tab's special and hard lists with their switch buttons, the shared info panel,
 // the fail panel and the two challenge level managers; wires them into `ui` and the GameManager.
 void BuildChallengeLists(eng::Scene& scene, UIManagerTrove& ui, eng::GameObject& challengePanels,
-                         std::vector<eng::LoadStep>& steps);
+                         eng::LoadSteps& steps);
 
 // The daily-missions tab: under `main` the 24-hour countdown, the main bar with its two chests and
 // the mission rows; under `panel` the chest panel with its four slots. Makes the missions
@@ -46,7 +46,7 @@ MissionsTab BuildMissionsTab(eng::Scene& scene, eng::GameObject& panel, eng::Gam
 // Shop_Manager on `storePanel` and the shop's day detector. Everything hangs from `top` canvas units
 // below the top of `content`; returns how far down it reaches.
 float BuildDailyShop(eng::Scene& scene, eng::GameObject& storePanel, eng::GameObject& content, float top,
-                     std::vector<eng::LoadStep>& steps);
+                     eng::LoadSteps& steps);
 
 // After the level's screen: the not-enough-coins panel on a canvas above it (UIManagerTrove's
 // notEnoughCoins), and the shop's gift coins aimed at its coin counter.

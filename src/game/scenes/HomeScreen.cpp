@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace trove {
 
@@ -65,12 +66,12 @@ constexpr float kDot = 48.f;
 constexpr uikit::CardLook kHomeCard{.radius = 52, .shadow = 24};
 constexpr uikit::BannerLook kHomeBanner{.radius = 46, .border = 4, .shadow = 14};
 
-// One build of the home screen.
+// One build of the home screen; its steps share it.
 struct Build {
     eng::Scene& scene;
     UIManagerTrove& ui;
-    const HomeTexts& texts;
-    std::vector<eng::LoadStep>& steps;
+    const HomeTexts texts;
+    eng::LoadSteps& steps;
 };
 
 // --- Building blocks -------------------------------------------------------------------------------
@@ -163,12 +164,10 @@ void Sky(Build& b, eng::GameObject& home) {
     auto& background = uikit::Picture(b.scene, "Background", &home, {}, sky, Color::White(), true);
     eng::ui::RectOf(background.GetGameObject()).SetStretch();
 
-    const eng::Sprite glow = uikit::Drawn(
-        b.scene, "home:glow", [] { return eng::RadialGlow(512, Color::Hex(0xb58cff, 0.55f), 2.2f); });
-    uikit::Picture(b.scene, "Glow", &home, {kTop, {0, -520}, {1500, 1100}}, glow);
-    const eng::Sprite lowGlow = uikit::Drawn(
-        b.scene, "home:lowglow", [] { return eng::RadialGlow(512, Color::Hex(0xffb36b, 0.35f), 2.f); });
-    uikit::Picture(b.scene, "HorizonGlow", &home, {kBottom, {0, 180}, {1700, 900}}, lowGlow);
+    uikit::Glow(b.scene, "Glow", &home, {kTop, {0, -520}, {1500, 1100}}, "home:glow", 512,
+                Color::Hex(0xb58cff, 0.55f), 2.2f, &b.steps);
+    uikit::Glow(b.scene, "HorizonGlow", &home, {kBottom, {0, 180}, {1700, 900}}, "home:lowglow", 512,
+                Color::Hex(0xffb36b, 0.35f), 2.f, &b.steps);
 
     const eng::Sprite star = uikit::Drawn(
         b.scene, "home:star", [] { return eng::Star(48, Color::Hex(0xfff3c4), 4, 0.38f, 0, {}, 0.3f); });
@@ -230,13 +229,16 @@ void StorePanel(Build& b, eng::GameObject& parent, mainMenuScript& menu) {
     coins.shrinkToFit = true;
 
     const float height = BuildDailyShop(b.scene, panel, content, 224.f, b.steps);
-    eng::ui::RectOf(content).sizeDelta.y = height;
+    // After the shop's own steps.
+    b.steps.Next([&panel, &content, &store, &scroller, &row, &coins, &menu, height] {
+        eng::ui::RectOf(content).sizeDelta.y = height;
 
-    store.contentScript = &scroller;
-    store.target = &eng::ui::RectOf(row);
-    store.coinsText = &coins;
-    menu.StorePanel = &store;
-    panel.SetActive(false);
+        store.contentScript = &scroller;
+        store.target = &eng::ui::RectOf(row);
+        store.coinsText = &coins;
+        menu.StorePanel = &store;
+        panel.SetActive(false);
+    });
 }
 
 void DailyTaskPanel(Build& b, eng::GameObject& parent, mainMenuScript& menu) {
@@ -329,8 +331,10 @@ eng::GameObject& EventCard(Build& b, eng::GameObject& parent, const EventsConten
     info.infoScriptable = event;
     info.rewards = event.rewards;
     info.LoadData();
-    // The pictures are drawn with the load's steps; the card shows them once they are.
-    b.steps.push_back([handle = eng::Handle<EvemtInfoHandler>(&info), glyphs = content.rewardGlyphs] {
+    // The pictures are drawn with the load's steps, one a step; the card shows them once they are.
+    uikit::WarmEmoji(b.scene, event.eventGlyph.empty() ? "🎉" : event.eventGlyph, "EventIcon");
+    for (const std::string& glyph : content.rewardGlyphs) uikit::WarmEmoji(b.scene, glyph, "Reward");
+    b.steps.Add([handle = eng::Handle<EvemtInfoHandler>(&info), glyphs = content.rewardGlyphs] {
         EvemtInfoHandler* card = handle.Resolve();
         if (!card) return;
         eng::Textures& textures = card->GetEngine().GetTextures();
@@ -356,18 +360,23 @@ void EventPanel(Build& b, eng::GameObject& parent, mainMenuScript& menu) {
     const float height = static_cast<float>(content.events.size()) * (kCard + kGap) + kGap;
     eng::ui::ScrollRect* scroll = nullptr;
     eng::GameObject& list = List(b, "EventList", panel, height, scroll);
-    for (size_t i = 0; i < content.events.size(); ++i) {
-        const float y = -kGap - kCard * 0.5f - static_cast<float>(i) * (kCard + kGap);
-        EventCard(b, list, content, content.events[i], y);
-    }
-    if (EvemtInfoHandler* first = list.GetComponentInChildren<EvemtInfoHandler>(true)) {
-        events.eventNameText = first->eventNameText;
-        events.eventIcon = first->eventIcon;
-        events.eventTimerText = first->eventTimerText;
-        events.rewards = first->rewards;
-    }
-    menu.eventPanel = &panel;
-    panel.SetActive(false);
+    // A card a step.
+    auto shared = std::make_shared<const EventsContent>(content);
+    for (size_t i = 0; i < content.events.size(); ++i)
+        b.steps.Next([&b, &list, shared, i] {
+            const float y = -kGap - kCard * 0.5f - static_cast<float>(i) * (kCard + kGap);
+            EventCard(b, list, *shared, shared->events[i], y);
+        });
+    b.steps.Next([&list, &events, &panel, &menu] {
+        if (EvemtInfoHandler* first = list.GetComponentInChildren<EvemtInfoHandler>(true)) {
+            events.eventNameText = first->eventNameText;
+            events.eventIcon = first->eventIcon;
+            events.eventTimerText = first->eventTimerText;
+            events.rewards = first->rewards;
+        }
+        menu.eventPanel = &panel;
+        panel.SetActive(false);
+    });
 }
 
 // --- Header and tab bar ----------------------------------------------------------------------------
@@ -523,9 +532,8 @@ HomeTexts LoadHomeTexts(eng::Engine& engine) {
 }
 
 void BuildHomeScreen(eng::Scene& scene, eng::GameObject& canvas, UIManagerTrove& ui,
-                     eng::GameObject& settingsPanel, std::vector<eng::LoadStep>& steps) {
-    const HomeTexts texts = LoadHomeTexts(scene.GetEngine());
-    Build b{scene, ui, texts, steps};
+                     eng::GameObject& settingsPanel, eng::LoadSteps& steps) {
+    auto b = std::make_shared<Build>(Build{scene, ui, LoadHomeTexts(scene.GetEngine()), steps});
 
     auto& menu = scene.CreateObject("MainMenu").AddComponent<mainMenuScript>();
     auto& dots = scene.CreateObject("DotSystem").AddComponent<DotSystem>();
@@ -535,35 +543,40 @@ void BuildHomeScreen(eng::Scene& scene, eng::GameObject& canvas, UIManagerTrove&
             if (mainMenuScript* m = handle.Resolve()) m->exitSettingsBtn();
         };
 
+    // A tab panel a step (the map and the lists cut theirs finer), in the order of one go.
     eng::GameObject& home = uikit::Fill(scene, "HomeUIPanels", &canvas);
-    Sky(b, home);
-    eng::GameObject& panels = uikit::Fill(scene, "mainMenuPanelsGO", &home);
-    menu.mainMenuPanelsGO = &panels;
+    steps.Next([b, &home] { Sky(*b, home); });
+    auto panels = std::make_shared<eng::GameObject*>();
+    steps.Next([b, &home, &menu, panels] {
+        *panels = &uikit::Fill(b->scene, "mainMenuPanelsGO", &home);
+        menu.mainMenuPanelsGO = *panels;
+        // The map's own switch between regular and word levels stands where the other tabs' titles do.
+        eng::GameObject& map = TabPanel(*b, "LevelSelectionPanel", **panels, "");
+        menu.LevelSelectionPanel = &map;
+        BuildLevelMaps(b->scene, b->ui, map, b->steps);
+    });
+    steps.Next([b, &menu, panels] {
+        eng::GameObject& challenges = TabPanel(*b, "ChallengePanelsGO", **panels, b->texts.challengesTitle);
+        menu.ChallengePanelsGO = &challenges;
+        BuildChallengeLists(b->scene, b->ui, challenges, b->steps);
+    });
+    steps.Next([b, &menu, panels] { EventPanel(*b, **panels, menu); });
+    steps.Next([b, &menu, panels] { StorePanel(*b, **panels, menu); });
+    steps.Next([b, &menu, panels] { DailyTaskPanel(*b, **panels, menu); });
+    steps.Next([b, &home, &menu, &dots] { Header(*b, home, menu, dots); });
+    steps.Next([b, &canvas, &home, &menu, &dots] {
+        eng::GameObject& bar = LowerBar(*b, canvas, menu, dots);
+        eng::GameObject* challengeTab = bar.Find("challengeModeButton");
+        eng::GameObject* homeTab = bar.Find("homeButton");
+        if (challengeTab && homeTab) ListDots(*b, dots, *challengeTab, *homeTab);
 
-    // The map's own switch between regular and word levels stands where the other tabs' titles do.
-    eng::GameObject& map = TabPanel(b, "LevelSelectionPanel", panels, "");
-    menu.LevelSelectionPanel = &map;
-    BuildLevelMaps(scene, ui, map, steps);
-    eng::GameObject& challenges = TabPanel(b, "ChallengePanelsGO", panels, texts.challengesTitle);
-    menu.ChallengePanelsGO = &challenges;
-    BuildChallengeLists(scene, ui, challenges, steps);
-    EventPanel(b, panels, menu);
-    StorePanel(b, panels, menu);
-    DailyTaskPanel(b, panels, menu);
-
-    Header(b, home, menu, dots);
-
-    eng::GameObject& bar = LowerBar(b, canvas, menu, dots);
-    eng::GameObject* challengeTab = bar.Find("challengeModeButton");
-    eng::GameObject* homeTab = bar.Find("homeButton");
-    if (challengeTab && homeTab) ListDots(b, dots, *challengeTab, *homeTab);
-
-    ui.HomeUIPanels = &home;
-    ui.lowerBar_Buttons = &bar;
-    if (GameManager* game = scene.FindObjectOfType<GameManager>(true))
-        game->_dotSystem = &dots;
-    else
-        eng::LogWarn("Home: no GameManager in '{}'; the dots are not wired", scene.Name());
+        b->ui.HomeUIPanels = &home;
+        b->ui.lowerBar_Buttons = &bar;
+        if (GameManager* game = b->scene.FindObjectOfType<GameManager>(true))
+            game->_dotSystem = &dots;
+        else
+            eng::LogWarn("Home: no GameManager in '{}'; the dots are not wired", b->scene.Name());
+    });
 }
 
 }  // namespace trove

@@ -38,6 +38,6 @@ struct HomeTexts {
 // settings panel's back button and the scene's GameManager. With `steps`, the emoji are drawn
 // during the load's steps.
 void BuildHomeScreen(eng::Scene& scene, eng::GameObject& canvas, UIManagerTrove& ui,
-                     eng::GameObject& settingsPanel, std::vector<eng::LoadStep>& steps);
+                     eng::GameObject& settingsPanel, eng::LoadSteps& steps);
 
 }  // namespace trove

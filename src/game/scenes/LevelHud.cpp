@@ -40,6 +40,9 @@
 #include "game/shell/widgets/CoinFlyAnimation.h"
 #include "game/shell/widgets/DelayDisable.h"
 
+#include <functional>
+#include <memory>
+
 namespace trove {
 
 namespace {
@@ -407,7 +410,7 @@ void PoolAndShower(Build& b, eng::GameObject& canvas, eng::GameObject& showerPar
     // Drawn while the scene loads, so the pool's copies find their pictures ready.
     auto drawEffects = [&textures = b.scene.GetEngine().GetTextures()] { DrawTapEffectArt(textures); };
     if (b.steps)
-        b.steps->push_back(drawEffects);
+        b.steps->Add(drawEffects);
     else
         drawEffects();
     if (!pool->HiddenObj) pool->HiddenObj = IconCell();
@@ -496,69 +499,99 @@ LevelHudConfig LoadLevelHudConfig(eng::Engine& engine) {
     return config;
 }
 
-void BuildLevelHud(eng::Scene& scene, UIManagerTrove& ui, std::vector<eng::LoadStep>* steps) {
-    const LevelHudConfig config = LoadLevelHudConfig(scene.GetEngine());
-    Build b{scene, ui, config, steps};
+void BuildLevelHud(eng::Scene& scene, UIManagerTrove& ui, eng::LoadSteps* steps) {
+    // With steps, a part a step in the order of one go; the build and its pieces share `state`.
+    struct State {
+        State(eng::Scene& scene, UIManagerTrove& ui, LevelHudConfig c, eng::LoadSteps* steps)
+            : config(std::move(c)), b{scene, ui, config, steps} {}
+        LevelHudConfig config;
+        Build b;
+        eng::GameObject* canvas = nullptr;
+        eng::GameObject* safe = nullptr;
+        eng::GameObject* hudRoot = nullptr;
+        eng::GameObject* coinShowerStart = nullptr;
+        eng::GameObject* completeDialog = nullptr;
+        eng::GameObject* overHard = nullptr;
+        eng::GameObject* overSpecial = nullptr;
+        eng::GameObject* levelBar = nullptr;
+        eng::GameObject* coinBar = nullptr;
+        eng::GameObject* coinIcon = nullptr;
+        eng::GameObject* shower = nullptr;
+    };
+    auto state = std::make_shared<State>(scene, ui, LoadLevelHudConfig(scene.GetEngine()), steps);
+    State& st = *state;
+    const auto part = [&](std::function<void(State&)> work) {
+        if (steps)
+            steps->Next([state, work = std::move(work)] { work(*state); });
+        else
+            work(st);
+    };
     ui.storePageAddress = LoadAppConfig(scene.GetEngine()).storePageUrl;
 
-    scene.CreateObject("ItemsNameHandler").AddComponent<ItemsNameHandler>().allNames = config.itemNames;
+    scene.CreateObject("ItemsNameHandler").AddComponent<ItemsNameHandler>().allNames = st.config.itemNames;
     auto& complete = scene.CreateObject("LevelCompleteManager").AddComponent<LevelCompleteManager>();
     auto& over = scene.CreateObject("GameOverManager").AddComponent<GameOverManager>();
     auto& dialogs = scene.CreateObject("UIManager").AddComponent<UIManager>();
 
-    eng::GameObject& canvas = eng::ui::CreateCanvas(scene, "LevelHudCanvas", kCanvasOrder);
-    eng::GameObject& safe = uikit::Fill(scene, "SafeArea", &canvas);
-    safe.AddComponent<SafeAreaScript>();
+    st.canvas = &eng::ui::CreateCanvas(scene, "LevelHudCanvas", kCanvasOrder);
+    st.safe = &uikit::Fill(scene, "SafeArea", st.canvas);
+    st.safe->AddComponent<SafeAreaScript>();
 
     // Back to front: the level's own UI, the marks of a tap, panels, dialogs, the top bars (the
     // coins fly into them over the dialogs), what flies, the chest, the loading cover.
-    eng::GameObject& hudRoot = uikit::Fill(scene, "LevelHud", &safe);
+    st.hudRoot = &uikit::Fill(scene, "LevelHud", st.safe);
     // The level's own UI stands on the banner when one shows.
-    hudRoot.AddComponent<BannerRoom>();
-    ProgressRow(b, hudRoot);
-    IconStrip(b, hudRoot);
-    ui.CompasBtn = &hud::PowerUpButton(b, hudRoot, "CompassButton", 560, "🧭");
-    ui.MagnifyBtn = &hud::PowerUpButton(b, hudRoot, "MagnifierButton", 380, "🔍");
-    hud::BuildPowerUpHud(b, hudRoot);
-    hudRoot.SetActive(false);
+    st.hudRoot->AddComponent<BannerRoom>();
+    part([](State& s) { ProgressRow(s.b, *s.hudRoot); });
+    part([](State& s) { IconStrip(s.b, *s.hudRoot); });
+    part([](State& s) {
+        s.b.ui.CompasBtn = &hud::PowerUpButton(s.b, *s.hudRoot, "CompassButton", 560, "🧭");
+        s.b.ui.MagnifyBtn = &hud::PowerUpButton(s.b, *s.hudRoot, "MagnifierButton", 380, "🔍");
+    });
+    part([](State& s) { hud::BuildPowerUpHud(s.b, *s.hudRoot); });
+    part([](State& s) {
+        s.hudRoot->SetActive(false);
+        FeedbackMarks(s.b, uikit::Fill(s.b.scene, "FeedbackLayer", s.safe));
+    });
+    part([](State& s) { s.b.ui.NewAreaPanle = &hud::NewAreaPanel(s.b, *s.safe); });
+    part([](State& s) { s.b.ui.Appericiatepanel = &hud::AppreciationPanel(s.b, *s.safe); });
+    part([](State& s) { s.completeDialog = &hud::LevelCompleteDialog(s.b, *s.safe, s.coinShowerStart); });
+    part([](State& s) { s.overHard = &hud::GameOverDialog(s.b, *s.safe, "GameOverDialog"); });
+    part([](State& s) { s.overSpecial = &hud::GameOverDialog(s.b, *s.safe, "GameOverDialogSP"); });
+    part([](State& s) { BuildOfferPanels(s.b, *s.safe); });
+    part([](State& s) {
+        eng::GameObject& bars = uikit::Fill(s.b.scene, "TopBars", s.safe);
+        s.levelBar = &LevelNumberBar(s.b, bars);
+        s.coinBar = &CoinCounter(s.b, bars, s.coinIcon);
+    });
+    part([](State& s) {
+        eng::GameObject& flying = uikit::Fill(s.b.scene, "FlyingLayer", s.safe);
+        FlyingLayer(s.b, flying);
+        s.shower = &uikit::Fill(s.b.scene, "CoinShower", &flying);
+    });
+    part([](State& s) { hud::TreasureBox(s.b, *s.safe); });
+    part([](State& s) { hud::LoadingPanel(s.b, *s.safe); });
+    part([&complete, &over, &dialogs](State& s) {
+        PoolAndShower(s.b, *s.canvas, *s.shower, *s.coinIcon);
 
-    FeedbackMarks(b, uikit::Fill(scene, "FeedbackLayer", &safe));
-    ui.NewAreaPanle = &hud::NewAreaPanel(b, safe);
-    ui.Appericiatepanel = &hud::AppreciationPanel(b, safe);
-    eng::GameObject* coinShowerStart = nullptr;
-    eng::GameObject& completeDialog = hud::LevelCompleteDialog(b, safe, coinShowerStart);
-    eng::GameObject& overHard = hud::GameOverDialog(b, safe, "GameOverDialog");
-    eng::GameObject& overSpecial = hud::GameOverDialog(b, safe, "GameOverDialogSP");
-    BuildOfferPanels(b, safe);
+        complete.coinShowerStart = s.coinShowerStart;
+        dialogs.MainMenuDialogue = s.b.ui.HomeUIPanels;
+        dialogs.GamePlayDialogue = s.hudRoot;
+        dialogs.LevelCompleteDialogue = s.completeDialog;
+        dialogs.GameOverDialogueHard = s.overHard;
+        dialogs.GameOverDialogueSP = s.overSpecial;
+        dialogs.CoinTextParent = &eng::ui::RectOf(*s.coinBar);
+        dialogs.GamePlayLevelNumberParent = &eng::ui::RectOf(*s.levelBar);
 
-    eng::GameObject& bars = uikit::Fill(scene, "TopBars", &safe);
-    eng::GameObject& levelBar = LevelNumberBar(b, bars);
-    eng::GameObject* coinIcon = nullptr;
-    eng::GameObject& coinBar = CoinCounter(b, bars, coinIcon);
-
-    eng::GameObject& flying = uikit::Fill(scene, "FlyingLayer", &safe);
-    FlyingLayer(b, flying);
-    eng::GameObject& shower = uikit::Fill(scene, "CoinShower", &flying);
-    hud::TreasureBox(b, safe);
-    hud::LoadingPanel(b, safe);
-    PoolAndShower(b, canvas, shower, *coinIcon);
-
-    complete.coinShowerStart = coinShowerStart;
-    dialogs.MainMenuDialogue = ui.HomeUIPanels;
-    dialogs.GamePlayDialogue = &hudRoot;
-    dialogs.LevelCompleteDialogue = &completeDialog;
-    dialogs.GameOverDialogueHard = &overHard;
-    dialogs.GameOverDialogueSP = &overSpecial;
-    dialogs.CoinTextParent = &eng::ui::RectOf(coinBar);
-    dialogs.GamePlayLevelNumberParent = &eng::ui::RectOf(levelBar);
-
-    if (GameManager* gm = scene.FindObjectOfType<GameManager>(true)) {
-        gm->UI = &dialogs;
-        gm->levelCompleteManager = &complete;
-        gm->gameOverManager = &over;
-    } else {
-        eng::LogWarn("Level HUD: no GameManager in '{}'; the level-end dialogs are not wired", scene.Name());
-    }
+        if (GameManager* gm = s.b.scene.FindObjectOfType<GameManager>(true)) {
+            gm->UI = &dialogs;
+            gm->levelCompleteManager = &complete;
+            gm->gameOverManager = &over;
+        } else {
+            eng::LogWarn("Level HUD: no GameManager in '{}'; the level-end dialogs are not wired",
+                         s.b.scene.Name());
+        }
+    });
 }
 
 }  // namespace trove

@@ -53,6 +53,6 @@ struct LevelHudConfig {
 // LevelCompleteManager, GameOverManager, ItemsNameHandler, and an ObjectPool of icons and tap
 // effects and a CurrencyAnimationHandler unless the scene has them). Hooks them into the scene's
 // GameManager when there is one. With `steps`, the emoji are drawn during the load's steps.
-void BuildLevelHud(eng::Scene& scene, UIManagerTrove& ui, std::vector<eng::LoadStep>* steps = nullptr);
+void BuildLevelHud(eng::Scene& scene, UIManagerTrove& ui, eng::LoadSteps* steps = nullptr);
 
 }  // namespace trove

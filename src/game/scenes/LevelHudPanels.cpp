@@ -223,7 +223,7 @@ eng::GameObject& TreasureBox(Build& b, eng::GameObject& parent) {
         }
     };
     if (b.steps)
-        b.steps->push_back(std::move(open));
+        b.steps->Add(std::move(open));
     else
         open();
     glowObject.SetActive(false);

@@ -48,7 +48,7 @@ struct Build {
     eng::Scene& scene;
     UIManagerTrove& ui;
     const LevelHudConfig& config;
-    std::vector<eng::LoadStep>* steps;
+    eng::LoadSteps* steps;
 };
 
 // An emoji picture kept at its aspect; drawn now, or during the load's steps when there are some.

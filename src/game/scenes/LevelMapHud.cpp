@@ -30,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <memory>
 
 namespace trove {
 
@@ -126,10 +127,10 @@ namespace {
 
 // An emoji image drawn during the load's steps, so the loading bar keeps moving.
 eng::ui::Image& LateEmoji(eng::Scene& scene, std::string name, eng::GameObject* parent, const uikit::Box& box,
-                          std::string emoji, std::vector<eng::LoadStep>& steps) {
+                          std::string emoji, eng::LoadSteps& steps) {
     auto& image = uikit::Picture(scene, std::move(name), parent, box, {}, Color::Clear());
     image.preserveAspect = true;
-    steps.push_back([handle = eng::Handle<eng::ui::Image>(&image), emoji = std::move(emoji)] {
+    steps.Add([handle = eng::Handle<eng::ui::Image>(&image), emoji = std::move(emoji)] {
         if (eng::ui::Image* im = handle.Resolve()) {
             eng::Textures& textures = im->GetEngine().GetTextures();
             im->sprite = textures.SpriteOf(textures.Emoji(emoji, im->GetGameObject().Name()));
@@ -148,7 +149,7 @@ eng::Sprite PictureSprite(eng::Textures& textures, const CardPicture& picture) {
 }
 
 void BuildPicture(eng::Scene& scene, eng::GameObject& picture, const CardPicture& look,
-                  std::vector<eng::LoadStep>& steps) {
+                  eng::LoadSteps& steps) {
     uikit::Panel(
         scene, "Ground", &picture, {{0.5f, 0.f}, {0, 52}, {kPictureSize.x - 16, 96}},
         {.radius = 40, .fill = look.ground, .fillBottom = Color::Lerp(look.ground, Color::Black(), 0.2f)},
@@ -181,7 +182,7 @@ eng::ui::Slider& BuildBar(eng::Scene& scene, eng::GameObject& card) {
 
 // One card with its three looks; starts locked, as a card outside the play order stays.
 LevelCardInfo& BuildCard(eng::Scene& scene, eng::GameObject& list, const CardLook& look,
-                         std::vector<eng::LoadStep>& steps) {
+                         eng::LoadSteps& steps) {
     eng::Textures& textures = scene.GetEngine().GetTextures();
     auto& face = uikit::Panel(scene, "Card_" + look.levelName, &list, {kCentre, {0, 0}, kCardSize},
                               {.radius = 44,
@@ -221,51 +222,55 @@ LevelCardInfo& BuildCard(eng::Scene& scene, eng::GameObject& list, const CardLoo
                       {.size = 34, .color = Color::Hex(0xd8ccff), .align = eng::ui::Text::TextAlign::Left});
     info._slider = &BuildBar(scene, card);
 
-    auto& play = uikit::Panel(scene, "playButton", &card, {kCentre, {320, -160}, {230, 110}},
-                              {.radius = 55,
-                               .fill = pal::kGreen,
-                               .fillBottom = pal::kGreenDeep,
-                               .border = 4,
-                               .borderColor = pal::kCream,
-                               .shadow = 10,
-                               .highlight = 0.5f},
-                              false);
-    uikit::Label(scene, "Label", &play.GetGameObject(), {kCentre, {0, 0}, {230, 110}}, "Play",
-                 {.size = 54, .weight = eng::FontWeight::Bold, .shadow = true});
-    info.playButton = &play.GetGameObject();
+    // The rest in two more steps: the first card draws most of the cards' looks.
+    steps.Next([&scene, &card, &info, &steps] {
+        auto& play = uikit::Panel(scene, "playButton", &card, {kCentre, {320, -160}, {230, 110}},
+                                  {.radius = 55,
+                                   .fill = pal::kGreen,
+                                   .fillBottom = pal::kGreenDeep,
+                                   .border = 4,
+                                   .borderColor = pal::kCream,
+                                   .shadow = 10,
+                                   .highlight = 0.5f},
+                                  false);
+        uikit::Label(scene, "Label", &play.GetGameObject(), {kCentre, {0, 0}, {230, 110}}, "Play",
+                     {.size = 54, .weight = eng::FontWeight::Bold, .shadow = true});
+        info.playButton = &play.GetGameObject();
 
-    auto& badge = uikit::Panel(scene, "completeBadge", &card, {kCentre, {330, -160}, {200, 100}},
-                               {.radius = 50,
-                                .fill = pal::kGold,
-                                .fillBottom = pal::kGoldDeep,
-                                .border = 4,
-                                .borderColor = pal::kCream,
-                                .shadow = 10},
-                               false);
-    LateEmoji(scene, "Tick", &badge.GetGameObject(), {kCentre, {0, 0}, {76, 76}}, "✅", steps);
-    badge.GetGameObject().SetActive(false);
-    info.completeBadge = &badge.GetGameObject();
+        auto& badge = uikit::Panel(scene, "completeBadge", &card, {kCentre, {330, -160}, {200, 100}},
+                                   {.radius = 50,
+                                    .fill = pal::kGold,
+                                    .fillBottom = pal::kGoldDeep,
+                                    .border = 4,
+                                    .borderColor = pal::kCream,
+                                    .shadow = 10},
+                                   false);
+        LateEmoji(scene, "Tick", &badge.GetGameObject(), {kCentre, {0, 0}, {76, 76}}, "✅", steps);
+        badge.GetGameObject().SetActive(false);
+        info.completeBadge = &badge.GetGameObject();
+    });
+    steps.Next([&scene, &card, &info, &steps, &pill] {
+        // The frontier's highlight: a bright frame just outside the card.
+        auto& frame = uikit::Panel(
+            scene, "selectedPanel", &card, {kCentre, {0, 0}, kCardSize + glm::vec2{24, 24}},
+            {.radius = 54, .fill = Color::Clear(), .border = 8, .borderColor = pal::kGold}, false);
+        info.selectedPanel = &frame.GetGameObject();
 
-    // The frontier's highlight: a bright frame just outside the card.
-    auto& frame =
-        uikit::Panel(scene, "selectedPanel", &card, {kCentre, {0, 0}, kCardSize + glm::vec2{24, 24}},
-                     {.radius = 54, .fill = Color::Clear(), .border = 8, .borderColor = pal::kGold}, false);
-    info.selectedPanel = &frame.GetGameObject();
+        // A locked card dims its picture only: its name and number stay as legible as on any card.
+        auto& shade = uikit::Panel(scene, "lockedPanel", &card, {kCentre, {0, 80}, kPictureSize},
+                                   {.radius = 30, .fill = Color::Hex(0x0a0620, 0.62f)}, false);
+        LateEmoji(scene, "Padlock", &shade.GetGameObject(), {kCentre, {0, 0}, {170, 170}}, "🔒", steps);
+        info.lockedPanel = &shade.GetGameObject();
+        // The number pill sits on the picture's top-left corner, over the shade.
+        eng::GameObject& number = pill.GetGameObject();
+        number.SetParent(&card);
+        eng::ui::RectTransform& at = eng::ui::RectOf(number);
+        at.anchorMin = at.anchorMax = {0.f, 1.f};
+        at.anchoredPosition = glm::vec2{(kCardSize.x - kPictureSize.x) * 0.5f + 110.f,
+                                        -(kCardSize.y * 0.5f - 80.f - kPictureSize.y * 0.5f) - 38.f};
 
-    // A locked card dims its picture only: its name and number stay as legible as on any card.
-    auto& shade = uikit::Panel(scene, "lockedPanel", &card, {kCentre, {0, 80}, kPictureSize},
-                               {.radius = 30, .fill = Color::Hex(0x0a0620, 0.62f)}, false);
-    LateEmoji(scene, "Padlock", &shade.GetGameObject(), {kCentre, {0, 0}, {170, 170}}, "🔒", steps);
-    info.lockedPanel = &shade.GetGameObject();
-    // The number pill sits on the picture's top-left corner, over the shade.
-    eng::GameObject& number = pill.GetGameObject();
-    number.SetParent(&card);
-    eng::ui::RectTransform& at = eng::ui::RectOf(number);
-    at.anchorMin = at.anchorMax = {0.f, 1.f};
-    at.anchoredPosition = glm::vec2{(kCardSize.x - kPictureSize.x) * 0.5f + 110.f,
-                                    -(kCardSize.y * 0.5f - 80.f - kPictureSize.y * 0.5f) - 38.f};
-
-    info.levelLocked();
+        info.levelLocked();
+    });
     return info;
 }
 
@@ -321,93 +326,116 @@ TogglePair Toggle(eng::Scene& scene, eng::GameObject& bar, const std::string& na
 }  // namespace
 
 void BuildLevelMaps(eng::Scene& scene, UIManagerTrove& ui, eng::GameObject& levelSelectionPanel,
-                    std::vector<eng::LoadStep>& steps) {
-    eng::Engine& engine = scene.GetEngine();
-
+                    eng::LoadSteps& steps) {
     // The toggle pair along the top: regular levels on the left, word levels on the right.
     eng::GameObject& toggles = uikit::Node(scene, "MapToggles", &levelSelectionPanel,
                                            {{0.5f, 1.f}, {0, -kToggleBarHeight / 2}, {960, 140}});
-    const TogglePair normal = Toggle(scene, toggles, "NormalLevelsBtn", "Levels", -230);
-    const TogglePair word = Toggle(scene, toggles, "WordLevelsBtn", "Words", 230);
-    normal.live->GetGameObject().SetActive(false);
-    word.dummy->SetActive(false);
-    normal.live->onClick.Add([] {
-        if (mainMenuScript* menu = mainMenuScript::instance) menu->openLevelSelection();
+    // A toggle a step.
+    struct Pairs {
+        TogglePair normal, word;
+    };
+    auto pairs = std::make_shared<Pairs>();
+    pairs->normal = Toggle(scene, toggles, "NormalLevelsBtn", "Levels", -230);
+    steps.Next([&scene, &toggles, pairs] {
+        pairs->word = Toggle(scene, toggles, "WordLevelsBtn", "Words", 230);
+        const TogglePair& normal = pairs->normal;
+        const TogglePair& word = pairs->word;
+        normal.live->GetGameObject().SetActive(false);
+        word.dummy->SetActive(false);
+        normal.live->onClick.Add([] {
+            if (mainMenuScript* menu = mainMenuScript::instance) menu->openLevelSelection();
+        });
+        word.live->onClick.Add([] {
+            if (UIManagerTrove* home = UIManagerTrove::instance) home->Ch_SwitchToWordMode();
+        });
     });
-    word.live->onClick.Add([] {
-        if (UIManagerTrove* home = UIManagerTrove::instance) home->Ch_SwitchToWordMode();
+
+    // The lists in the next step, then a card a step.
+    steps.Next([&scene, &ui, &levelSelectionPanel, &steps, pairs] {
+        eng::Engine& engine = scene.GetEngine();
+        const TogglePair normal = pairs->normal;
+        const TogglePair word = pairs->word;
+        eng::GameObject& scrollObject =
+            eng::ui::CreateUiObject(scene, "regularLevelsScrollView", &levelSelectionPanel);
+        auto& scrollRectT = eng::ui::RectOf(scrollObject);
+        scrollRectT.SetStretch();
+        scrollRectT.sizeDelta = {0.f, -kToggleBarHeight};
+        scrollRectT.anchoredPosition = {0.f, -kToggleBarHeight / 2};
+        // An invisible backing so a drag anywhere over the list scrolls it.
+        scrollObject.AddComponent<eng::ui::Image>().color = Color::Clear();
+        auto& scroll = scrollObject.AddComponent<eng::ui::ScrollRect>();
+        scroll.horizontal = false;
+        scroll.vertical = true;
+        auto& snap = scrollObject.AddComponent<contentViewHandlerScript>();
+        snap.isScrollBarVertical = true;
+
+        eng::GameObject& simple = List(scene, "simpleLevelsContent", scrollObject);
+        eng::GameObject& words = List(scene, "wordLevelsContent", scrollObject);
+        scroll.content = simple.GetComponent<eng::ui::RectTransform>();
+
+        // Regular cards, in the catalogue's order (their authored positions are editor indices); a
+        // card a step.
+        LevelSelectionScript& map = levelSelectionPanel.AddComponent<LevelSelectionScript>();
+        map.contentScript = &snap;
+        for (CardLook& look : RegularCards(engine))
+            steps.Next([&scene, &simple, &map, &steps, look = std::move(look)] {
+                LevelCardInfo& card = BuildCard(scene, simple, look, steps);
+                if (eng::ui::Button* button = card.CardButton())
+                    button->onClick.Add([handle = eng::Handle<LevelCardInfo>(&card)] {
+                        if (LevelCardInfo* c = handle.Resolve()) {
+                            c->buttonPressed();
+                            c->LevelButtonPressed_SimpleLevel();
+                        }
+                    });
+                map.levelCards.push_back({look.levelName, &card});
+                map._levelsData.push_back(
+                    {.levelName = look.levelName,
+                     .levelNameToShow = look.title,
+                     .levelProgressText = look.progressText,
+                     .leveBg = PictureSprite(scene.GetEngine().GetTextures(), look.picture)});
+            });
+
+        // Word cards keep their authored order.
+        auto wordMap = std::make_shared<WordLevelSelectionScript*>();
+        steps.Next([&words, &snap, wordMap] {
+            *wordMap = &words.AddComponent<WordLevelSelectionScript>();
+            (*wordMap)->contentScript = &snap;
+        });
+        for (CardLook& look : WordCards(engine))
+            steps.Next([&scene, &words, &steps, wordMap, look = std::move(look)] {
+                LevelCardInfo& card = BuildCard(scene, words, look, steps);
+                if (eng::ui::Button* button = card.CardButton())
+                    button->onClick.Add([handle = eng::Handle<LevelCardInfo>(&card)] {
+                        if (LevelCardInfo* c = handle.Resolve()) {
+                            c->buttonPressed();
+                            c->SetWordsLevelCheck();
+                            c->LevelButtonPressed_WordLevel();
+                        }
+                    });
+                (*wordMap)->levelCards.push_back({look.levelName, &card});
+                (*wordMap)->_levelsData.push_back(
+                    {.levelName = look.levelName,
+                     .levelProgressText = look.progressText,
+                     .leveBg = PictureSprite(scene.GetEngine().GetTextures(), look.picture)});
+            });
+        steps.Next([&scene, &ui, &words, &scroll, &simple, &map, normal, word] {
+            words.SetActive(false);
+
+            scene.CreateObject("LevelManagerWordMode").AddComponent<LevelManagerWordMode>();
+
+            ui.regularLevelsScrollView = &scroll;
+            ui.simpleLevelsContent = &simple;
+            ui.wordLevelsContent = &words;
+            ui.NormalLevelsBtn = &normal.live->GetGameObject();
+            ui.NormalLevelsBtnDummy = normal.dummy;
+            ui.WordLevelsBtn = &word.live->GetGameObject();
+            ui.WordLevelsBtnDummy = word.dummy;
+            if (GameManager* game = scene.FindObjectOfType<GameManager>(true))
+                game->levelSelectionScript = &map;
+            else
+                eng::LogWarn("LevelMap: no GameManager in the scene to hand the map to");
+        });
     });
-
-    eng::GameObject& scrollObject =
-        eng::ui::CreateUiObject(scene, "regularLevelsScrollView", &levelSelectionPanel);
-    auto& scrollRectT = eng::ui::RectOf(scrollObject);
-    scrollRectT.SetStretch();
-    scrollRectT.sizeDelta = {0.f, -kToggleBarHeight};
-    scrollRectT.anchoredPosition = {0.f, -kToggleBarHeight / 2};
-    // An invisible backing so a drag anywhere over the list scrolls it.
-    scrollObject.AddComponent<eng::ui::Image>().color = Color::Clear();
-    auto& scroll = scrollObject.AddComponent<eng::ui::ScrollRect>();
-    scroll.horizontal = false;
-    scroll.vertical = true;
-    auto& snap = scrollObject.AddComponent<contentViewHandlerScript>();
-    snap.isScrollBarVertical = true;
-
-    eng::GameObject& simple = List(scene, "simpleLevelsContent", scrollObject);
-    eng::GameObject& words = List(scene, "wordLevelsContent", scrollObject);
-    scroll.content = simple.GetComponent<eng::ui::RectTransform>();
-
-    // Regular cards, in the catalogue's order (their authored positions are editor indices).
-    LevelSelectionScript& map = levelSelectionPanel.AddComponent<LevelSelectionScript>();
-    map.contentScript = &snap;
-    for (const CardLook& look : RegularCards(engine)) {
-        LevelCardInfo& card = BuildCard(scene, simple, look, steps);
-        if (eng::ui::Button* button = card.CardButton())
-            button->onClick.Add([handle = eng::Handle<LevelCardInfo>(&card)] {
-                if (LevelCardInfo* c = handle.Resolve()) {
-                    c->buttonPressed();
-                    c->LevelButtonPressed_SimpleLevel();
-                }
-            });
-        map.levelCards.push_back({look.levelName, &card});
-        map._levelsData.push_back({.levelName = look.levelName,
-                                   .levelNameToShow = look.title,
-                                   .levelProgressText = look.progressText,
-                                   .leveBg = PictureSprite(engine.GetTextures(), look.picture)});
-    }
-
-    // Word cards keep their authored order.
-    WordLevelSelectionScript& wordMap = words.AddComponent<WordLevelSelectionScript>();
-    wordMap.contentScript = &snap;
-    for (const CardLook& look : WordCards(engine)) {
-        LevelCardInfo& card = BuildCard(scene, words, look, steps);
-        if (eng::ui::Button* button = card.CardButton())
-            button->onClick.Add([handle = eng::Handle<LevelCardInfo>(&card)] {
-                if (LevelCardInfo* c = handle.Resolve()) {
-                    c->buttonPressed();
-                    c->SetWordsLevelCheck();
-                    c->LevelButtonPressed_WordLevel();
-                }
-            });
-        wordMap.levelCards.push_back({look.levelName, &card});
-        wordMap._levelsData.push_back({.levelName = look.levelName,
-                                       .levelProgressText = look.progressText,
-                                       .leveBg = PictureSprite(engine.GetTextures(), look.picture)});
-    }
-    words.SetActive(false);
-
-    scene.CreateObject("LevelManagerWordMode").AddComponent<LevelManagerWordMode>();
-
-    ui.regularLevelsScrollView = &scroll;
-    ui.simpleLevelsContent = &simple;
-    ui.wordLevelsContent = &words;
-    ui.NormalLevelsBtn = &normal.live->GetGameObject();
-    ui.NormalLevelsBtnDummy = normal.dummy;
-    ui.WordLevelsBtn = &word.live->GetGameObject();
-    ui.WordLevelsBtnDummy = word.dummy;
-    if (GameManager* game = scene.FindObjectOfType<GameManager>(true))
-        game->levelSelectionScript = &map;
-    else
-        eng::LogWarn("LevelMap: no GameManager in the scene to hand the map to");
 }
 
 }  // namespace trove

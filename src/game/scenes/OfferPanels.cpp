@@ -243,8 +243,12 @@ void OfferPanel(Build& b, eng::GameObject& parent, RewardedOfferPanel& offer,
     offer.DetailTxt = &detail;
     offer.NotifText = &count;
     offer.NotifBg = &badge;
-    offer.CompassSprite = textures.SpriteOf(textures.Emoji(kCompassEmoji, "OfferCompass"));
-    offer.magnifSprite = textures.SpriteOf(textures.Emoji(kMagnifierEmoji, "OfferMagnifier"));
+    uikit::Later(b.scene, [&offer, &textures] {
+        offer.CompassSprite = textures.SpriteOf(textures.Emoji(kCompassEmoji, "OfferCompass"));
+    });
+    uikit::Later(b.scene, [&offer, &textures] {
+        offer.magnifSprite = textures.SpriteOf(textures.Emoji(kMagnifierEmoji, "OfferMagnifier"));
+    });
     offer.CompassHeading = config.compass.name;
     offer.MagnifHeading = config.magnifier.name;
     offer.CompDetail = config.compass.detail;
@@ -284,9 +288,14 @@ void RewardPanel(Build& b, eng::GameObject& parent, InGameRewardedItemsManager& 
     manager.ItemPickablePanel = &panel;
     manager.icon_Image = &picture;
     manager.collectionButton = &collect;
-    manager.iconSprites = {textures.SpriteOf(textures.Emoji(kCompassEmoji, "RewardCompass")),
-                           textures.SpriteOf(textures.Emoji(kMagnifierEmoji, "RewardMagnifier")),
-                           textures.SpriteOf(textures.Emoji(kTimerEmoji, "RewardTimer"))};
+    uikit::WarmEmoji(b.scene, kCompassEmoji, "RewardCompass");
+    uikit::WarmEmoji(b.scene, kMagnifierEmoji, "RewardMagnifier");
+    uikit::WarmEmoji(b.scene, kTimerEmoji, "RewardTimer");
+    uikit::Later(b.scene, [&manager, &textures] {
+        manager.iconSprites = {textures.SpriteOf(textures.Emoji(kCompassEmoji, "RewardCompass")),
+                               textures.SpriteOf(textures.Emoji(kMagnifierEmoji, "RewardMagnifier")),
+                               textures.SpriteOf(textures.Emoji(kTimerEmoji, "RewardTimer"))};
+    });
     panel.SetActive(false);
 }
 

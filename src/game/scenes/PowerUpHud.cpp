@@ -225,7 +225,7 @@ eng::GameObject& WorldMarker(Build& b) {
             .SetLoops(-1, eng::LoopType::Yoyo);
     };
     if (b.steps)
-        b.steps->push_back(draw);
+        b.steps->Add(draw);
     else
         draw();
     marker.SetActive(false);

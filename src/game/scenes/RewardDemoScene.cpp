@@ -47,7 +47,7 @@ Prefab SummaryItem(eng::Scene& scene) {
 
 }  // namespace
 
-void BuildRewardDemoScene(eng::Scene& scene, std::vector<eng::LoadStep>&) {
+void BuildRewardDemoScene(eng::Scene& scene, eng::LoadSteps&) {
     eng::GameObject& canvas = eng::ui::CreateCanvas(scene, "RewardCanvas", kCanvasOrder);
     auto& shade = uikit::Picture(scene, "RewardDemoTap", &canvas, {}, {}, Color::Hex(0x120b2e, 0.9f), true);
     eng::ui::RectOf(shade.GetGameObject()).SetStretch();

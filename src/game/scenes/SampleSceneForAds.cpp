@@ -53,7 +53,7 @@ eng::GameObject& Backdrop(eng::Scene& scene, const char* canvasName) {
 
 }  // namespace
 
-void BuildSampleSceneForAds(eng::Scene& scene, std::vector<eng::LoadStep>&) {
+void BuildSampleSceneForAds(eng::Scene& scene, eng::LoadSteps&) {
     // The sample readies the facade itself (its Init button), so it has no bridge.
     BuildKarvexObject(scene);
     eng::GameObject& canvas = Backdrop(scene, "SampleCanvas");
@@ -80,7 +80,7 @@ void BuildSampleSceneForAds(eng::Scene& scene, std::vector<eng::LoadStep>&) {
     }
 }
 
-void BuildKxMainMenuScene(eng::Scene& scene, std::vector<eng::LoadStep>&) {
+void BuildKxMainMenuScene(eng::Scene& scene, eng::LoadSteps&) {
     eng::GameObject& canvas = Backdrop(scene, "KxMainMenuCanvas");
     uikit::Label(scene, "Title", &canvas, {uikit::kCentre, {0, 200}, {1000, 110}}, "KX_MainMenu",
                  {.size = 80, .weight = eng::FontWeight::Bold, .shadow = true});

@@ -25,14 +25,14 @@ void RegisterScenes(eng::SceneManager& scenes);
 [[nodiscard]] std::vector<std::string> SceneNames();
 
 // The builders, one file each.
-void BuildSplashScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps);
-void BuildGamePlayScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps);
-void BuildRewardDemoScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps);
+void BuildSplashScene(eng::Scene& scene, eng::LoadSteps& steps);
+void BuildGamePlayScene(eng::Scene& scene, eng::LoadSteps& steps);
+void BuildRewardDemoScene(eng::Scene& scene, eng::LoadSteps& steps);
 // The analytics object of the first scene (the services' mirror, attribution and the LTV hand-over);
 // it survives scene changes.
 void BuildAnalyticsObject(eng::Scene& scene);
-void BuildSampleSceneForAds(eng::Scene& scene, std::vector<eng::LoadStep>& steps);
-void BuildKxMainMenuScene(eng::Scene& scene, std::vector<eng::LoadStep>& steps);
+void BuildSampleSceneForAds(eng::Scene& scene, eng::LoadSteps& steps);
+void BuildKxMainMenuScene(eng::Scene& scene, eng::LoadSteps& steps);
 // The Karvex object (the ads facade, with its settings from the assets), and the game's ads bridge
 // that readies it. Both survive scene changes; a copy built with a later scene removes itself.
 void BuildKarvexObject(eng::Scene& scene);

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/gfx/Shapes.h"
 #include "engine/gfx/Textures.h"
 #include "engine/ui/Button.h"
@@ -13,7 +14,9 @@
 #include "game/scenes/UiKit.h"
 #include "game/shell/settingsPanelScript.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace trove {
 
@@ -133,36 +136,52 @@ eng::GameObject& BuildSettingsPanel(eng::Scene& scene, eng::GameObject* parentCa
                   .shadow = true,
                   .outline = Color::Hex(0x7a4300, 0.85f)});
 
-    eng::GameObject* soundOn = nullptr;
-    eng::GameObject* soundOff = nullptr;
-    OnTap(ToggleRow(scene, "SoundToggle", card, 185, "🔊", "🔇", "Sound", soundOn, soundOff), handle,
-          &settingsPanelScript::soundManagerFunction);
-    eng::GameObject* vibrationOn = nullptr;
-    eng::GameObject* vibrationOff = nullptr;
-    OnTap(ToggleRow(scene, "VibrationToggle", card, -15, "📳", "📴", "Vibration", vibrationOn, vibrationOff),
-          handle, &settingsPanelScript::vibrationManagerFunction);
-    script.soundOnGO = soundOn;
-    script.soundOffGO = soundOff;
-    script.vibrationOnGO = vibrationOn;
-    script.vibrationOffGO = vibrationOff;
+    // The rows and the buttons in steps after the card while a load builds the scene.
+    const auto later = [&scene](std::function<void()> work) {
+        if (eng::LoadSteps* steps = scene.Steps())
+            steps->Next(std::move(work));
+        else
+            work();
+    };
+    later([&scene, &card, &script, handle] {
+        eng::GameObject* soundOn = nullptr;
+        eng::GameObject* soundOff = nullptr;
+        OnTap(ToggleRow(scene, "SoundToggle", card, 185, "🔊", "🔇", "Sound", soundOn, soundOff), handle,
+              &settingsPanelScript::soundManagerFunction);
+        script.soundOnGO = soundOn;
+        script.soundOffGO = soundOff;
+    });
+    later([&scene, &card, &script, handle] {
+        eng::GameObject* vibrationOn = nullptr;
+        eng::GameObject* vibrationOff = nullptr;
+        OnTap(
+            ToggleRow(scene, "VibrationToggle", card, -15, "📳", "📴", "Vibration", vibrationOn, vibrationOff),
+            handle, &settingsPanelScript::vibrationManagerFunction);
+        script.vibrationOnGO = vibrationOn;
+        script.vibrationOffGO = vibrationOff;
+    });
+    later([&scene, &card, handle] {
+        const eng::PanelStyle rateStyle{
+            .radius = 62, .fill = kGold, .fillBottom = kGoldDeep, .shadow = 14, .highlight = 0.6f};
+        auto& rate = uikit::PanelButton(scene, "RateButton", &card, {kCentre, {0, -250}, {640, 130}},
+                                        rateStyle, "Rate Us",
+                                        {.size = 56,
+                                         .weight = eng::FontWeight::Bold,
+                                         .shadow = true,
+                                         .outline = Color::Hex(0x9a5a00, 0.8f)});
+        uikit::Emoji(scene, "Star", &rate.GetGameObject(), {kCentre, {-215, 4}, {84, 84}}, "⭐");
+        OnTap(rate, handle, &settingsPanelScript::rateUS);
 
-    const eng::PanelStyle rateStyle{
-        .radius = 62, .fill = kGold, .fillBottom = kGoldDeep, .shadow = 14, .highlight = 0.6f};
-    auto& rate = uikit::PanelButton(
-        scene, "RateButton", &card, {kCentre, {0, -250}, {640, 130}}, rateStyle, "Rate Us",
-        {.size = 56, .weight = eng::FontWeight::Bold, .shadow = true, .outline = Color::Hex(0x9a5a00, 0.8f)});
-    uikit::Emoji(scene, "Star", &rate.GetGameObject(), {kCentre, {-215, 4}, {84, 84}}, "⭐");
-    OnTap(rate, handle, &settingsPanelScript::rateUS);
-
-    const eng::PanelStyle backStyle{.radius = 56,
-                                    .fill = Color::Hex(0xf1ecf7),
-                                    .fillBottom = Color::Hex(0xdcd2ea),
-                                    .border = 3,
-                                    .borderColor = Color::Hex(0xc4b8d8)};
-    OnTap(uikit::PanelButton(scene, "BackButton", &card, {kCentre, {0, -410}, {640, 116}}, backStyle, "Back",
-                             {.size = 50, .color = kInkSoft, .weight = eng::FontWeight::Bold}),
-          handle, &settingsPanelScript::backBtn);
-
+        const eng::PanelStyle backStyle{.radius = 56,
+                                        .fill = Color::Hex(0xf1ecf7),
+                                        .fillBottom = Color::Hex(0xdcd2ea),
+                                        .border = 3,
+                                        .borderColor = Color::Hex(0xc4b8d8)};
+        OnTap(uikit::PanelButton(scene, "BackButton", &card, {kCentre, {0, -410}, {640, 116}}, backStyle,
+                                 "Back", {.size = 50, .color = kInkSoft, .weight = eng::FontWeight::Bold}),
+              handle, &settingsPanelScript::backBtn);
+    });
+    // Hidden now, so a caller may show it; what the steps add under it is hidden with it.
     panel.SetActive(false);
     return panel;
 }

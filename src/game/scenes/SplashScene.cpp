@@ -182,7 +182,7 @@ eng::GameObject& BuildConsentPanel(eng::Scene& scene, eng::GameObject& canvas, c
 
 }  // namespace
 
-void BuildSplashScene(eng::Scene& scene, std::vector<eng::LoadStep>&) {
+void BuildSplashScene(eng::Scene& scene, eng::LoadSteps&) {
     const AppConfig config = LoadAppConfig(scene.GetEngine());
     BuildKarvexServices(scene);
     BuildKarvexObject(scene);

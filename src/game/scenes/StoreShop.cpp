@@ -88,7 +88,7 @@ struct Slot {
 };
 
 Slot SlotCard(eng::Scene& scene, eng::GameObject& content, Shop_Manager& shop, int index, glm::vec2 at,
-              const ShopContent::Texts& texts, std::vector<eng::LoadStep>& steps) {
+              const ShopContent::Texts& texts, eng::LoadSteps& steps) {
     const bool gift = index == 0;
     eng::GameObject& card =
         uikit::Panel(scene, "ShopSlot" + std::to_string(index), &content, {kTop, at, kCard},
@@ -176,7 +176,7 @@ Slot SlotCard(eng::Scene& scene, eng::GameObject& content, Shop_Manager& shop, i
 }
 
 // The coin pictures of the free coin gift, resting over the gift's picture.
-void CoinFlight(eng::Scene& scene, Shop_Manager& shop, const Slot& gift, std::vector<eng::LoadStep>& steps) {
+void CoinFlight(eng::Scene& scene, Shop_Manager& shop, const Slot& gift, eng::LoadSteps& steps) {
     eng::GameObject& root =
         uikit::Node(scene, "coinsAnimationGameobject", gift.card, {kCentre, {0, 42}, {150, 150}});
     auto& flight = root.AddComponent<CoinsAnimationForStore>();
@@ -198,7 +198,7 @@ void CoinFlight(eng::Scene& scene, Shop_Manager& shop, const Slot& gift, std::ve
 }  // namespace
 
 float BuildDailyShop(eng::Scene& scene, eng::GameObject& storePanel, eng::GameObject& content, float top,
-                     std::vector<eng::LoadStep>& steps) {
+                     eng::LoadSteps& steps) {
     eng::Engine& engine = scene.GetEngine();
     const RewardCatalog rewards = RewardCatalog::Load(engine);
     ShopContent data = ShopContent::Load(engine, rewards);
@@ -210,47 +210,61 @@ float BuildDailyShop(eng::Scene& scene, eng::GameObject& storePanel, eng::GameOb
     shop.FreeButtonSprite = eng::PanelSprite(textures, uikit::GreenButtonStyle());
     shop.NormalButtonSprite = eng::PanelSprite(textures, GoldButtonStyle());
     shop.ClaimedButtonSprite = eng::PanelSprite(textures, TakenButtonStyle());
-    for (const RewardData& offer : data.offers)
-        shop.PowerupSprites.push_back(textures.SpriteOf(textures.Emoji(offer.picture, "ShopOffer")));
+    for (const RewardData& offer : data.offers) uikit::WarmEmoji(scene, offer.picture, "ShopOffer");
+    uikit::Later(scene, [&shop, &textures, pictures = data.offers] {
+        for (const RewardData& offer : pictures)
+            shop.PowerupSprites.push_back(textures.SpriteOf(textures.Emoji(offer.picture, "ShopOffer")));
+    });
 
     uikit::Label(scene, "ShopTitle", &content, {kTop, {0, -top - 30}, {900, 60}}, data.texts.title,
                  uikit::TitleText(50))
         .shrinkToFit = true;
-    float y = top + 70.f;
-    Slot gift;
-    for (int i = 0; i < data.slots; ++i) {
-        const float x = (i % 2 == 0) ? -kColumn : kColumn;
-        const float rowTop = y + static_cast<float>(i / 2) * (kCard.y + kRowGap);
-        const Slot slot = SlotCard(scene, content, shop, i, {x, -rowTop - kCard.y * 0.5f}, data.texts, steps);
-        if (i == 0) gift = slot;
-    }
-    const int rows = (data.slots + 1) / 2;
-    y += static_cast<float>(rows) * (kCard.y + kRowGap);
-    if (gift.card) CoinFlight(scene, shop, gift, steps);
+    // A slot card a step, then the gift's coins and the re-roll button.
+    struct State {
+        ShopContent data;
+        Slot gift;
+        float y = 0.f;
+    };
+    auto st = std::make_shared<State>(State{std::move(data), {}, top + 70.f});
+    for (int i = 0; i < st->data.slots; ++i)
+        steps.Next([&scene, &content, &shop, &steps, st, i] {
+            const float x = (i % 2 == 0) ? -kColumn : kColumn;
+            const float rowTop = st->y + static_cast<float>(i / 2) * (kCard.y + kRowGap);
+            const Slot slot =
+                SlotCard(scene, content, shop, i, {x, -rowTop - kCard.y * 0.5f}, st->data.texts, steps);
+            if (i == 0) st->gift = slot;
+        });
+    const int rows = (st->data.slots + 1) / 2;
+    st->y += static_cast<float>(rows) * (kCard.y + kRowGap);
+    steps.Next([&scene, &content, &shop, &steps, st] {
+        const float y = st->y;
+        ShopContent& data = st->data;
+        if (st->gift.card) CoinFlight(scene, shop, st->gift, steps);
 
-    auto& reroll = uikit::PanelButton(scene, "ReRollButton", &content, {kTop, {0, -y - 65}, {660, 130}},
-                                      uikit::GreenButtonStyle(), "", uikit::ButtonText(52));
-    eng::GameObject& face = reroll.GetGameObject();
-    uikit::Glyph(scene, "Play", &face, {kCentre, {-250, 0}, {84, 84}}, "🎬", &steps);
-    uikit::Label(scene, "Watch", &face, {kCentre, {40, 20}, {480, 60}}, data.texts.reroll,
-                 uikit::ButtonText(50))
-        .shrinkToFit = true;
-    uikit::Label(scene, "Hint", &face, {kCentre, {40, -30}, {480, 44}}, data.texts.rerollHint,
-                 {.size = 36, .color = Color::Hex(0xeafff0)})
-        .shrinkToFit = true;
-    reroll.onClick.Add(uikit::Calls(eng::Handle<Shop_Manager>(&shop), &Shop_Manager::WatchAdtoResetShop));
-    // A re-roll video that paid out counts for the day's watch-videos mission.
-    shop.RewardedVideoWatched.Add([] {
-        if (DailyRewardManager* missions = DailyRewardManager::Live()) missions->Watch_RewardedAds();
+        auto& reroll = uikit::PanelButton(scene, "ReRollButton", &content, {kTop, {0, -y - 65}, {660, 130}},
+                                          uikit::GreenButtonStyle(), "", uikit::ButtonText(52));
+        eng::GameObject& face = reroll.GetGameObject();
+        uikit::Glyph(scene, "Play", &face, {kCentre, {-250, 0}, {84, 84}}, "🎬", &steps);
+        uikit::Label(scene, "Watch", &face, {kCentre, {40, 20}, {480, 60}}, data.texts.reroll,
+                     uikit::ButtonText(50))
+            .shrinkToFit = true;
+        uikit::Label(scene, "Hint", &face, {kCentre, {40, -30}, {480, 44}}, data.texts.rerollHint,
+                     {.size = 36, .color = Color::Hex(0xeafff0)})
+            .shrinkToFit = true;
+        reroll.onClick.Add(uikit::Calls(eng::Handle<Shop_Manager>(&shop), &Shop_Manager::WatchAdtoResetShop));
+        // A re-roll video that paid out counts for the day's watch-videos mission.
+        shop.RewardedVideoWatched.Add([] {
+            if (DailyRewardManager* missions = DailyRewardManager::Live()) missions->Watch_RewardedAds();
+        });
+
+        shop._rewardData = std::move(data.offers);
+
+        // The shop's own day: its offers roll anew at local midnight and at the first start on a later day.
+        auto& days =
+            scene.CreateObject("Date_Counter_for_Shop_Manager").AddComponent<Date_Counter_for_Shop_Manager>();
+        days.DayChanged.Add(uikit::Calls(eng::Handle<Shop_Manager>(&shop), &Shop_Manager::ResetShop));
     });
-
-    shop._rewardData = std::move(data.offers);
-
-    // The shop's own day: its offers roll anew at local midnight and at the first start on a later day.
-    auto& days =
-        scene.CreateObject("Date_Counter_for_Shop_Manager").AddComponent<Date_Counter_for_Shop_Manager>();
-    days.DayChanged.Add(uikit::Calls(eng::Handle<Shop_Manager>(&shop), &Shop_Manager::ResetShop));
-    return y + 130.f;
+    return st->y + 130.f;
 }
 
 void BuildStoreOverlays(eng::Scene& scene, UIManagerTrove& ui) {

@@ -8,6 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace trove::uikit {
 
 eng::GameObject& Node(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box) {
@@ -35,15 +38,23 @@ eng::ui::Image& Picture(eng::Scene& scene, std::string name, eng::GameObject* pa
 
 eng::ui::Image& Emoji(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
                       const std::string& utf8) {
-    eng::Textures& textures = scene.GetEngine().GetTextures();
-    eng::Sprite sprite = textures.SpriteOf(textures.Emoji(utf8, name));
-    auto& image = Picture(scene, std::move(name), parent, box, std::move(sprite));
-    image.preserveAspect = true;
-    return image;
+    return Glyph(scene, std::move(name), parent, box, utf8, scene.Steps());
+}
+
+void Later(eng::Scene& scene, std::function<void()> work) {
+    if (eng::LoadSteps* steps = scene.Steps())
+        steps->Add(std::move(work));
+    else
+        work();
+}
+
+void WarmEmoji(eng::Scene& scene, std::string utf8, std::string nameForPlaceholder) {
+    Later(scene, [&textures = scene.GetEngine().GetTextures(), utf8 = std::move(utf8),
+                  name = std::move(nameForPlaceholder)] { (void)textures.Emoji(utf8, name); });
 }
 
 eng::ui::Image& Glyph(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
-                      const std::string& emoji, std::vector<eng::LoadStep>* steps) {
+                      const std::string& emoji, eng::LoadSteps* steps) {
     auto& image = Picture(scene, std::move(name), parent, box, {});
     image.preserveAspect = true;
     auto draw = [handle = eng::Handle<eng::ui::Image>(&image), emoji] {
@@ -53,9 +64,35 @@ eng::ui::Image& Glyph(eng::Scene& scene, std::string name, eng::GameObject* pare
         target->sprite = textures.SpriteOf(textures.Emoji(emoji, target->GetGameObject().Name()));
     };
     if (steps)
-        steps->push_back(std::move(draw));
+        steps->Add(std::move(draw));
     else
         draw();
+    return image;
+}
+
+eng::ui::Image& Glow(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
+                     const std::string& key, int d, eng::Color color, float falloff, eng::LoadSteps* steps) {
+    eng::Textures& textures = scene.GetEngine().GetTextures();
+    if (!steps || textures.Find(key) || d <= 0)
+        return Picture(scene, std::move(name), parent, box,
+                       Drawn(scene, key, [&] { return eng::RadialGlow(d, color, falloff); }));
+    auto& image = Picture(scene, std::move(name), parent, box, {});
+    // About a millisecond of drawing a band.
+    constexpr int kBandPixels = 32 * 1024;
+    const int band = std::max(1, kBandPixels / d);
+    auto pixels = std::make_shared<eng::Image>(d, d);
+    for (int y = 0; y < d; y += band)
+        steps->Add(
+            [pixels, y, band, color, falloff] { eng::RadialGlowRows(*pixels, y, y + band, color, falloff); });
+    steps->Add([handle = eng::Handle<eng::ui::Image>(&image), pixels, key] {
+        eng::ui::Image* target = handle.Resolve();
+        if (!target) return;
+        eng::Textures& cache = target->GetEngine().GetTextures();
+        // Another build may have drawn it meanwhile; the first one drawn stays.
+        auto texture = cache.Find(key);
+        if (!texture) texture = cache.Put(key, std::move(*pixels));
+        target->sprite = cache.SpriteOf(std::move(texture));
+    });
     return image;
 }
 

@@ -58,13 +58,24 @@ eng::GameObject& Fill(eng::Scene& scene, std::string name, eng::GameObject* pare
 // taps go through them.
 eng::ui::Image& Picture(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
                         eng::Sprite sprite, eng::Color color = eng::Color::White(), bool raycast = false);
-// A colour emoji, kept at its aspect inside the box.
+// A colour emoji, kept at its aspect inside the box; while a load builds the scene, drawn in a
+// step of its own after the rest of the build.
 eng::ui::Image& Emoji(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
                       const std::string& utf8);
+// Runs `work` in a step after the rest of the build while a load builds the scene, else now.
+void Later(eng::Scene& scene, std::function<void()> work);
+// Draws the emoji into the texture cache in such a step, so a later step that takes its sprite
+// finds it ready.
+void WarmEmoji(eng::Scene& scene, std::string utf8, std::string nameForPlaceholder);
 // An emoji kept at its aspect; drawn during the load's `steps` so the loading bar keeps moving, or
 // now when there are none.
 eng::ui::Image& Glyph(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
-                      const std::string& emoji, std::vector<eng::LoadStep>* steps);
+                      const std::string& emoji, eng::LoadSteps* steps);
+// A radial glow `d` pixels across (eng::RadialGlow) kept in the texture cache under `key`. Drawn
+// now when cached or without `steps`; else a band of rows a step after the rest of the build, the
+// image taking it once it is whole.
+eng::ui::Image& Glow(eng::Scene& scene, std::string name, eng::GameObject* parent, const Box& box,
+                     const std::string& key, int d, eng::Color color, float falloff, eng::LoadSteps* steps);
 // Art drawn once by `make` and kept in the texture cache under `key`.
 eng::Sprite Drawn(eng::Scene& scene, const std::string& key, const std::function<eng::Image()>& make);
 // A rounded panel drawn nine-sliced.

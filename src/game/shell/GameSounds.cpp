@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <numbers>
 #include <span>
 #include <string>
@@ -213,6 +215,16 @@ Samples Run(std::initializer_list<int> notes, float step, Make make) {
     return out;
 }
 
+// A sound made in pieces of a note or a few on one buffer, so a scene load can spread it over
+// its frames; the pieces run in the same order whether spread or not, so the sound is the same.
+using LoopPiece = std::function<void(Samples&)>;
+
+Samples FromPieces(const std::vector<LoopPiece>& pieces) {
+    Samples out;
+    for (const LoopPiece& piece : pieces) piece(out);
+    return out;
+}
+
 // --- Effects -----------------------------------------------------------------------------------
 
 // A find: a soft two-note chime, a fifth apart.
@@ -231,15 +243,26 @@ Samples AreaUnlockSound() {
 }
 
 // A win: a short brass call landing on a full major chord with a sparkle on top.
+std::vector<LoopPiece> LevelWinPieces() {
+    return {
+        [](Samples& s) {
+            const std::array<std::pair<int, float>, 4> call{
+                {{G4, 0.f}, {C5, 0.13f}, {E5, 0.26f}, {G5, 0.39f}}};
+            for (const auto& [note, at] : call) MixInto(s, Brass(note, 0.16f, 0.5f), at);
+            MixInto(s, Brass(E5, 0.14f, 0.45f), 0.62f);
+        },
+        [](Samples& s) { MixInto(s, Brass(G5, 0.95f, 0.55f), 0.76f); },
+        [](Samples& s) {
+            for (const int note : {C4, E4, G4, C5}) AddPad(s, 0.76f, note, 0.95f, 0.02f, 0.3f, 0.3f);
+        },
+        [](Samples& s) {
+            MixInto(s, Run({C6, E6, G6, C7}, 0.06f, [](int n) { return Bell(n, 0.5f, 0.18f, 0.2f); }), 0.8f);
+            eng::synth::Normalize(s, 0.85f);
+        }};
+}
+
 Samples LevelWin() {
-    Samples s;
-    const std::array<std::pair<int, float>, 4> call{{{G4, 0.f}, {C5, 0.13f}, {E5, 0.26f}, {G5, 0.39f}}};
-    for (const auto& [note, at] : call) MixInto(s, Brass(note, 0.16f, 0.5f), at);
-    MixInto(s, Brass(E5, 0.14f, 0.45f), 0.62f);
-    MixInto(s, Brass(G5, 0.95f, 0.55f), 0.76f);
-    for (const int note : {C4, E4, G4, C5}) AddPad(s, 0.76f, note, 0.95f, 0.02f, 0.3f, 0.3f);
-    MixInto(s, Run({C6, E6, G6, C7}, 0.06f, [](int n) { return Bell(n, 0.5f, 0.18f, 0.2f); }), 0.8f);
-    return Finish(std::move(s), 0.85f);
+    return FromPieces(LevelWinPieces());
 }
 
 // A fail: a low minor figure that sinks a little at the end.
@@ -382,9 +405,20 @@ Samples RelaxingNode4() {
 }
 
 // A relaxing level done: a slow rolled chord that rings.
+std::vector<LoopPiece> RelaxingCompletePieces() {
+    std::vector<LoopPiece> pieces;
+    // As Run lays them: each note `step` seconds after the one before.
+    float at = 0.f;
+    for (const int note : {C4, G4, D5, E5, G5, C6}) {
+        pieces.emplace_back([note, at](Samples& s) { MixInto(s, Bell(note, 1.5f, 0.4f, 0.2f), at); });
+        at += 0.11f;
+    }
+    pieces.emplace_back([](Samples& s) { eng::synth::Normalize(s, 0.75f); });
+    return pieces;
+}
+
 Samples RelaxingComplete() {
-    Samples s = Run({C4, G4, D5, E5, G5, C6}, 0.11f, [](int n) { return Bell(n, 1.5f, 0.4f, 0.2f); });
-    return Finish(std::move(s), 0.75f);
+    return FromPieces(RelaxingCompletePieces());
 }
 
 // Coins: the classic two-step ping, two pitches.
@@ -501,36 +535,56 @@ struct Song {
 };
 
 // A calm loop: soft pads a bar each, a plucked bass on beats one and three, a bell
-// melody, and tails folded back onto the start so the loop runs on without a seam.
-Samples MusicLoop(const Song& song) {
+// melody, and tails folded back onto the start so the loop runs on without a seam. Made in
+// pieces of a note or two each, so a scene load can spread a loop over its frames; the pieces
+// run in this order on one buffer whether spread or not, so the loop is the same either way.
+float LoopSeconds(const Song& song) {
+    return 4.f * 60.f / song.bpm * static_cast<float>(kMusicBars);
+}
+
+std::vector<LoopPiece> MusicPieces(const Song& song) {
     const float beat = 60.f / song.bpm;
     const float bar = 4.f * beat;
-    const float loop = bar * static_cast<float>(kMusicBars);
-    Samples out = eng::synth::Silence(loop);
+    const float loop = LoopSeconds(song);
+    std::vector<LoopPiece> pieces;
+    pieces.emplace_back([loop](Samples& out) { out = eng::synth::Silence(loop); });
     for (size_t i = 0; i < song.bars.size(); ++i) {
         const Bar& b = song.bars[i];
         const float at = bar * static_cast<float>(i);
         // Each chord swells in and rings past its bar into the next one.
-        for (const int note : b.pad) AddPad(out, at, note, bar + 1.2f, 0.6f, 1.2f, 0.3f);
+        for (const int note : b.pad)
+            pieces.emplace_back([=](Samples& out) { AddPad(out, at, note, bar + 1.2f, 0.6f, 1.2f, 0.3f); });
         for (int half = 0; half < 2; ++half)
-            MixInto(out, Pluck(Timbre::Sine, b.bass, 2.f * beat + 0.3f, 1.f, 0.25f),
-                    at + 2.f * beat * static_cast<float>(half), 0.32f);
+            pieces.emplace_back([=](Samples& out) {
+                MixInto(out, Pluck(Timbre::Sine, b.bass, 2.f * beat + 0.3f, 1.f, 0.25f),
+                        at + 2.f * beat * static_cast<float>(half), 0.32f);
+            });
         if (song.musicBox) {
             static constexpr std::array<size_t, 8> kPattern{0, 1, 2, 3, 2, 1, 2, 3};
             for (size_t e = 0; e < kPattern.size(); ++e)
-                MixInto(out, Bell(b.pad[kPattern[e]] + 12, 0.7f, 1.f, 0.15f),
-                        at + 0.5f * beat * static_cast<float>(e), 0.08f);
+                pieces.emplace_back([=](Samples& out) {
+                    MixInto(out, Bell(b.pad[kPattern[e]] + 12, 0.7f, 1.f, 0.15f),
+                            at + 0.5f * beat * static_cast<float>(e), 0.08f);
+                });
         }
     }
     for (const MelodyNote& m : song.melody)
-        MixInto(out, Bell(m.midi, m.beats * beat + 0.6f, 1.f, 0.2f), m.beat * beat, 0.26f);
-    eng::synth::FoldTail(out, loop);
-    eng::synth::Normalize(out, 0.8f);
-    return out;
+        pieces.emplace_back([=](Samples& out) {
+            MixInto(out, Bell(m.midi, m.beats * beat + 0.6f, 1.f, 0.2f), m.beat * beat, 0.26f);
+        });
+    pieces.emplace_back([loop](Samples& out) {
+        eng::synth::FoldTail(out, loop);
+        eng::synth::Normalize(out, 0.8f);
+    });
+    return pieces;
+}
+
+Samples MusicLoop(const Song& song) {
+    return FromPieces(MusicPieces(song));
 }
 
 // C major at 72 bpm: Cmaj7, Am7, Fmaj7, G6, with a slow singing line.
-Samples BackgroundMusic0() {
+const Song& Song0() {
     static const Song song{
         72.f,
         {{{C3, {E4, G4, B4, C5}}, {A2, {C4, E4, G4, A4}}, {F2, {A3, C4, E4, F4}}, {G2, {B3, D4, E4, G4}}}},
@@ -549,17 +603,25 @@ Samples BackgroundMusic0() {
          {B4, 13.5f, 0.5f},
          {D5, 14, 2}},
         false};
-    return MusicLoop(song);
+    return song;
 }
 
 // F major at 66 bpm: Fmaj7, Dm7, Bbmaj7, C6, carried by a music box with a sparse line above.
-Samples BackgroundMusic1() {
+const Song& Song1() {
     static const Song song{
         66.f,
         {{{F2, {A3, C4, E4, F4}}, {D3, {C4, D4, F4, A4}}, {Bb2, {D4, F4, A4, Bb4}}, {C3, {E4, G4, A4, C5}}}},
         {{C6, 0, 2}, {A5, 3, 1}, {F5, 4, 3}, {D6, 8, 2}, {C6, 10, 2}, {G5, 12, 4}},
         true};
-    return MusicLoop(song);
+    return song;
+}
+
+Samples BackgroundMusic0() {
+    return MusicLoop(Song0());
+}
+
+Samples BackgroundMusic1() {
+    return MusicLoop(Song1());
 }
 
 constexpr std::array kEffects{
@@ -601,6 +663,17 @@ constexpr std::array kMusic{
     SoundRecipe{"backGroundSound0", BackgroundMusic0},
     SoundRecipe{"backGroundSound1", BackgroundMusic1},
 };
+// The effects long enough to be made in pieces during a load.
+struct PiecedEffect {
+    std::string_view name;
+    std::vector<LoopPiece> (*pieces)();
+};
+constexpr std::array kPiecedEffects{
+    PiecedEffect{"levelWinSound", LevelWinPieces},
+    PiecedEffect{"relaxingCompleteSound", RelaxingCompletePieces},
+};
+// The songs of kMusic, in its order.
+constexpr std::array kSongs{Song0, Song1};
 
 void Register(eng::AudioSystem& audio, std::span<const SoundRecipe> recipes) {
     for (const SoundRecipe& r : recipes)
@@ -662,23 +735,55 @@ void AssignSoundClips(SoundsManager& m, const eng::AudioSystem& audio) {
     m.achivementSound = clip("achivementSound");
 }
 
-eng::GameObject& BuildSoundsManager(eng::Scene& scene, std::vector<eng::LoadStep>& steps) {
+eng::GameObject& BuildSoundsManager(eng::Scene& scene, eng::LoadSteps& steps) {
     eng::GameObject& root = scene.CreateObject("SoundsManager");
     SoundsManager& manager = root.AddComponent<SoundsManager>();
     manager.AS = &scene.CreateObject("AS", &root).AddComponent<eng::AudioSource>();
     manager.BGAS = &scene.CreateObject("BGAS", &root).AddComponent<eng::AudioSource>();
 
+    // An effect a step, the clips handed to the manager once all are there; then the music loops,
+    // a note or two a step, after the rest of the scene.
     eng::AudioSystem& audio = scene.GetEngine().Audio();
-    RegisterSoundEffects(audio);
-    AssignSoundClips(manager, audio);
-    for (const SoundRecipe& recipe : kMusic)
-        steps.push_back([handle = eng::Handle<SoundsManager>(&manager), recipe] {
-            SoundsManager* m = handle.Resolve();
-            if (!m) return;
-            eng::AudioSystem& system = m->GetEngine().Audio();
-            Register(system, std::span(&recipe, 1));
-            m->backGroundSound = ClipList(system, "backGroundSound");
+    const eng::Handle<SoundsManager> handle(&manager);
+    for (const SoundRecipe& recipe : kEffects) {
+        const auto pieced = std::find_if(kPiecedEffects.begin(), kPiecedEffects.end(),
+                                         [&](const PiecedEffect& e) { return e.name == recipe.name; });
+        if (pieced == kPiecedEffects.end()) {
+            steps.Next([&audio, recipe] { Register(audio, std::span(&recipe, 1)); });
+            continue;
+        }
+        auto samples = std::make_shared<Samples>();
+        const std::string name(recipe.name);
+        for (LoopPiece& piece : pieced->pieces())
+            steps.Next([&audio, samples, name, piece = std::move(piece)] {
+                if (!audio.Clip(name)) piece(*samples);
+            });
+        steps.Next([&audio, samples, name] {
+            if (!audio.Clip(name)) audio.AddClip(name, eng::synth::ToClip(std::move(*samples)));
         });
+    }
+    steps.Next([handle] {
+        if (SoundsManager* m = handle.Resolve()) AssignSoundClips(*m, m->GetEngine().Audio());
+    });
+    for (size_t i = 0; i < kMusic.size(); ++i) {
+        struct Loop {
+            Samples samples;
+            bool skip = false;
+        };
+        auto loop = std::make_shared<Loop>();
+        const std::string name(kMusic[i].name);
+        steps.Add([&audio, loop, name] { loop->skip = audio.Clip(name) != nullptr; });
+        for (LoopPiece& piece : MusicPieces(kSongs[i]()))
+            steps.Add([loop, piece = std::move(piece)] {
+                if (!loop->skip) piece(loop->samples);
+            });
+        steps.Add([&audio, handle, loop, name] {
+            if (!loop->skip && !audio.Clip(name))
+                audio.AddClip(name, eng::synth::ToClip(std::move(loop->samples)));
+            loop->samples = {};
+            if (SoundsManager* m = handle.Resolve()) m->backGroundSound = ClipList(audio, "backGroundSound");
+        });
+    }
     return root;
 }
 

@@ -39,8 +39,9 @@ void RegisterMusic(eng::AudioSystem& audio);
 void AssignSoundClips(SoundsManager& manager, const eng::AudioSystem& audio);
 
 // The "SoundsManager" object with its effects source ("AS") and music source ("BGAS") as children.
-// The effects are made now; the music loops are made in `steps` (all at once by a synchronous
-// load), each assigning its clip when done.
-eng::GameObject& BuildSoundsManager(eng::Scene& scene, std::vector<eng::LoadStep>& steps);
+// The effects are made in steps that run next, an effect each, then handed to the manager; the
+// music loops after the rest of the load, a note or two a step, each assigning its clip when done
+// (a synchronous load runs them all at once).
+eng::GameObject& BuildSoundsManager(eng::Scene& scene, eng::LoadSteps& steps);
 
 }  // namespace trove
