@@ -226,10 +226,11 @@ float BuildDailyShop(eng::Scene& scene, eng::GameObject& storePanel, eng::GameOb
         float y = 0.f;
     };
     auto st = std::make_shared<State>(State{std::move(data), {}, top + 70.f});
+    const float slotsTop = st->y;
     for (int i = 0; i < st->data.slots; ++i)
-        steps.Next([&scene, &content, &shop, &steps, st, i] {
+        steps.Next([&scene, &content, &shop, &steps, st, i, slotsTop] {
             const float x = (i % 2 == 0) ? -kColumn : kColumn;
-            const float rowTop = st->y + static_cast<float>(i / 2) * (kCard.y + kRowGap);
+            const float rowTop = slotsTop + static_cast<float>(i / 2) * (kCard.y + kRowGap);
             const Slot slot =
                 SlotCard(scene, content, shop, i, {x, -rowTop - kCard.y * 0.5f}, st->data.texts, steps);
             if (i == 0) st->gift = slot;
