@@ -5,8 +5,8 @@
 // level order and the whole ads configuration. Each iteration is one launch, from its first frame
 // to the frame that has handled the fetch; its time is the frames' work. Counters: the slowest
 // frame; the slowest of the other frames than those in which the held game scene's load moved on
-// (the engine builds a scene in one frame, then runs its load steps a few milliseconds a frame, a
-// step at least); how many frames the load moved on in.
+// (the engine runs a load's steps, the scene's builder first, within the window's budget of a
+// frame, a step at least); how many frames the load moved on in.
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
