@@ -8,6 +8,7 @@
 // (the engine runs a load's steps, the scene's builder first, within the window's budget of a
 // frame, a step at least); how many frames the load moved on in.
 
+#include "FrameTimes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -37,7 +38,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 std::string Document() {
     std::ifstream in(std::string(TROVE_ASSETS_DIR) + "/config/AdsConfig.json");
@@ -68,6 +68,7 @@ void BM_StartUpFramesWhileFetching(benchmark::State& state) {
     double slowestStartUp = 0.0;
     int frames = 0;
     int loadFrames = 0;
+    bench::FrameTimes times;
     for (auto _ : state) {
         fs::remove(dir / "remote_config.json");  // every launch asks the server
         trove::GameManager::firstOpen = false;
@@ -98,9 +99,9 @@ void BM_StartUpFramesWhileFetching(benchmark::State& state) {
             const trove::Karvex* kx = trove::Karvex::Instance();
             const auto load = kx ? kx->MainMenuLoad() : nullptr;
             const float before = load ? load->Progress() : -1.f;
-            const auto start = Clock::now();
+            times.Begin();
             engine.Frame(1.f / 60.f);
-            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            const double seconds = times.End();
             work += seconds;
             slowest = std::max(slowest, seconds);
             const auto after = kx ? kx->MainMenuLoad() : nullptr;
@@ -119,6 +120,7 @@ void BM_StartUpFramesWhileFetching(benchmark::State& state) {
     state.counters["slowest_without_scene_load_ms"] = slowestStartUp * 1e3;
     state.counters["scene_load_frames"] = loadFrames;
     state.counters["frames"] = frames;
+    times.Report(state);
     trove::FirebaseManager::Restart();
     server.stop();
     listener.join();
