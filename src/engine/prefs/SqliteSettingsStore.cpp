@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -46,7 +47,9 @@ constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
 
 // The log is copied back into the database every few pages and cut back to a small size then, so
 // it never needs much more room on the disk than the database itself (SQLite's default lets it
-// grow to megabytes, and a nearly full disk then refuses every write).
+// grow to megabytes, and a nearly full disk then refuses every write). The copying is the
+// checkpointer's (WalCheckpointer); SQLite's own, on the committing thread, is what is left when it
+// cannot run.
 constexpr const char* kWalLimits[] = {"PRAGMA wal_autocheckpoint=32", "PRAGMA journal_size_limit=131072"};
 
 // Long enough to ride out another connection's checkpoint, short enough not to freeze a frame.
@@ -358,6 +361,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string
     }
     std::unique_ptr<SqliteSettingsStore> store(
         new SqliteSettingsStore(path, std::move(db), std::move(table)));
+    store->StartCheckpointer();
     if (damaged) {
         store->lostSavedData_ = !salvage.complete;
         for (auto& [key, value] : salvage.rows) store->Write(key, std::move(value));
@@ -374,9 +378,36 @@ SqliteSettingsStore::~SqliteSettingsStore() {
     if (InUnit()) {
         LogError("Prefs: the settings store {} closes inside a unit of commit; its changes are dropped",
                  path_);
+    } else {
+        WritePending();
+    }
+    StopCheckpointer();
+}
+
+namespace {
+
+int OnCommit(void* checkpointer, sqlite3* db, const char* /*schema*/, int frames) {
+    static_cast<WalCheckpointer*>(checkpointer)->Committed(db, frames);
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+void SqliteSettingsStore::StartCheckpointer() {
+    std::string why;
+    checkpointer_ = WalCheckpointer::Start(path_, &why);
+    if (!checkpointer_) {
+        LogWarn("Prefs: the log of {} is copied back on the game's thread: {}", path_, why);
         return;
     }
-    WritePending();
+    // Takes the place of SQLite's own checkpoints after a commit.
+    sqlite3_wal_hook(db_->connection.handle, &OnCommit, checkpointer_.get());
+}
+
+void SqliteSettingsStore::StopCheckpointer() {
+    if (!checkpointer_) return;
+    sqlite3_wal_hook(db_->connection.handle, nullptr, nullptr);
+    checkpointer_.reset();
 }
 
 void SqliteSettingsStore::Write(std::string_view key, PrefValue value) {
@@ -441,6 +472,8 @@ void SqliteSettingsStore::EndUnit(UnitEnd end) {
 
 bool SqliteSettingsStore::WritePending() {
     if (!HasPendingWrites()) return true;
+    std::unique_lock<std::mutex> writing;
+    if (checkpointer_) writing = std::unique_lock(checkpointer_->WriteLock());
     const auto write = [&]() -> int {
         if (int rc = db_->begin.Run(); rc != SQLITE_OK) return rc;
         if (clearAll_) {
@@ -470,7 +503,11 @@ bool SqliteSettingsStore::WritePending() {
         if (!sqlite3_get_autocommit(db_->connection.handle)) db_->rollback.Run();
         // What the log holds is in the database already or lost with the rollback: giving its room
         // back may be what the next try needs.
-        Exec(db_->connection.handle, "PRAGMA wal_checkpoint(TRUNCATE)");
+        if (checkpointer_) {
+            checkpointer_->CheckpointOnWriter(db_->connection.handle, SQLITE_CHECKPOINT_TRUNCATE);
+        } else {
+            Exec(db_->connection.handle, "PRAGMA wal_checkpoint(TRUNCATE)");
+        }
         if (!failing_) LogError("Prefs: cannot write the settings store {}: {}; will retry", path_, message);
         failing_ = true;
         return false;

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/PrefTable.h"
 #include "engine/prefs/SettingsStore.h"
+#include "engine/prefs/WalCheckpointer.h"
 
 #include <memory>
 #include <set>
@@ -12,7 +13,8 @@ namespace eng {
 // The saved-settings store on disk: one SQLite database file in WAL mode with the whole table cached
 // in memory. Reads never touch the file. Writes stay pending in the cache until Flush() (once per
 // frame) or Save() writes them in one transaction; once either returns, the writes survive the
-// death of the process, and a process killed at any moment leaves a sound file behind.
+// death of the process, and a process killed at any moment leaves a sound file behind. The log is
+// copied back into the database on a thread of the store's own (WalCheckpointer), not in the frame.
 class SqliteSettingsStore final : public SettingsStore {
   public:
     // Opens the store at `path`, creating it when missing; its folder must exist and be writable.
@@ -24,7 +26,8 @@ class SqliteSettingsStore final : public SettingsStore {
     [[nodiscard]] static std::unique_ptr<SqliteSettingsStore> Open(const std::string& path,
                                                                    std::string* error);
 
-    // Writes what is still pending.
+    // Writes what is still pending, waits for the log's copy under way and closes the file, which
+    // copies the rest of the log back and removes it.
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -63,6 +66,11 @@ class SqliteSettingsStore final : public SettingsStore {
 
     [[nodiscard]] const std::string& Path() const { return path_; }
     [[nodiscard]] bool HasPendingWrites() const { return clearAll_ || !dirty_.empty(); }
+    // What the log's copying did so far; all zero when it runs on the game's thread, as it does
+    // when no second connection or thread could be had.
+    [[nodiscard]] WalCheckpointer::Counts Checkpoints() const {
+        return checkpointer_ ? checkpointer_->Done() : WalCheckpointer::Counts{};
+    }
 
     struct Db;  // the connection and its prepared statements
 
@@ -71,10 +79,14 @@ class SqliteSettingsStore final : public SettingsStore {
 
     void Write(std::string_view key, PrefValue value);
     bool WritePending();
+    void StartCheckpointer();
+    void StopCheckpointer();
 
     std::string path_;
     std::unique_ptr<Db> db_;
     PrefTable table_;
+    // After db_, so that it ends before the writer's connection closes (which must be the last).
+    std::unique_ptr<WalCheckpointer> checkpointer_;
     // Keys changed since the last write; a key no longer in the table is deleted from the file.
     std::set<std::string, std::less<>> dirty_;
     // DeleteAll() since the last write: the file's table is emptied before `dirty_` is applied.

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct sqlite3;
+
+namespace eng {
+
+// Copies the settings store's write-ahead log back into its database on a thread of its own, with
+// a connection of its own, so that the frame that commits never waits for the disk: the copy, both
+// of its syncs, the synced log header and the trim of a log that starts afresh all happen here.
+//
+// The writer (the store, on the game's thread) commits on its own connection with SQLite's
+// automatic checkpoints off and tells Committed() how long the log is. The worker then runs a
+// PASSIVE checkpoint, which never blocks the writer. Once the whole log is in the database, the log
+// can start again from its beginning; SQLite does that in the next write transaction, and syncs the
+// new log header there, so the worker writes one of its own (the database header's user version,
+// unchanged) under the writer's lock, first copying what commits added meanwhile. At sixty frames
+// a second its work is done long before the next commit; only a writer that commits again within
+// those few milliseconds waits for it. A log that outgrows the worker (commits faster than it copies
+// them back) is checkpointed on the writer's thread, as SQLite itself would, so it never needs much
+// more room on the disk than before.
+//
+// Each connection is used by one thread only; the two meet in SQLite's own file locks and in two
+// mutexes: WriteLock() around every write transaction, and one around every checkpoint.
+class WalCheckpointer {
+  public:
+    // Opens the second connection to `path` (a database already in WAL mode) and starts the worker;
+    // null, with `error` set, when either cannot be had.
+    [[nodiscard]] static std::unique_ptr<WalCheckpointer> Start(const std::string& path, std::string* error);
+    // Lets a checkpoint under way finish, then ends the worker and closes its connection.
+    ~WalCheckpointer();
+    WalCheckpointer(const WalCheckpointer&) = delete;
+    WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+    // Held by the writer around each of its write transactions (and so across Committed()).
+    [[nodiscard]] std::mutex& WriteLock() { return writeLock_; }
+    // After a commit on `writer`'s connection that left `frames` frames in the log.
+    void Committed(sqlite3* writer, int frames);
+    // Runs `mode` (SQLITE_CHECKPOINT_*) on `writer`'s connection once no checkpoint of the worker
+    // runs; returns SQLite's result.
+    int CheckpointOnWriter(sqlite3* writer, int mode);
+
+    struct Counts {
+        int background = 0;  // checkpoints the worker ran
+        int restarts = 0;    // times the worker started the log afresh
+        int onWriter = 0;    // checkpoints the writer's thread ran itself
+    };
+    [[nodiscard]] Counts Done() const { return {background_.load(), restarts_.load(), onWriter_.load()}; }
+
+    // The log's length (in frames of a page) at which the worker is asked to copy it back, and at
+    // which the writer does it itself because the worker has not kept up (under 256 KB of log).
+    static constexpr int kWorkerFrames = 16;
+    static constexpr int kWriterFrames = 56;
+
+  private:
+    explicit WalCheckpointer(sqlite3* db);
+    void Run();
+    // True when the whole log was in the database after the worker's checkpoint.
+    bool Checkpoint();
+    void Restart();
+
+    sqlite3* db_;
+    std::mutex writeLock_;
+    std::mutex checkpointLock_;
+    std::mutex mutex_;  // guards the fields below
+    std::condition_variable wake_;
+    bool wanted_ = false;
+    bool stop_ = false;
+    // Commits on the writer, counted under writeLock_.
+    std::atomic<unsigned> commits_{0};
+    bool failing_ = false;  // worker thread only: a failing checkpoint logs once
+    std::atomic<int> background_{0}, restarts_{0}, onWriter_{0};
+    std::thread thread_;
+};
+
+}  // namespace eng
