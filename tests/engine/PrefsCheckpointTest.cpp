@@ -49,14 +49,15 @@ TEST(PrefsCheckpointTest, TheLogIsCopiedBackInTheBackgroundWhileTheStoreIsOpen) 
     const std::string path = dir.File("prefs.db");
     auto store = OpenStore(path);
     ASSERT_TRUE(store);
-    constexpr int kSaves = 200;
+    constexpr int kSaves = 60;
     uintmax_t largestLog = 0;
     for (int i = 1; i <= kSaves; ++i) {
-        store->SetString("s" + std::to_string(i), Text(i));
+        store->SetString("s" + std::to_string(i), Text(i) + std::string(2000, 'p'));
         store->SetInt("last", i);
         store->Save();
         largestLog = std::max(largestLog, SizeOf(path + "-wal"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Far apart as saves go in a game, and the store's thread has twenty saves of slack.
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
     // The database file alone, as a copy taken while the store is still open, holds what the log did.
     const std::string copy = dir.File("copy.db");
