@@ -157,7 +157,8 @@ TEST(PrefsCheckpointTest, AKillWhileTheLogIsCopiedBackLosesNoCompletedSave) {
         ASSERT_GE(now, confirmed);
         int missing = 0;
         for (int i = 1; i <= now; ++i) missing += store->GetInt("k" + std::to_string(i), -1) != i;
-        for (int k = 0; k < 12; ++k)
+        // The rows every save rewrites hold the last one's mark (none before the first save).
+        for (int k = 0; k < 12 && now > 0; ++k)
             missing += store->GetString("big" + std::to_string(k)) != big + std::to_string(now);
         EXPECT_EQ(missing, 0) << "of " << now << " saves";
     }

@@ -112,17 +112,19 @@ void WalCheckpointer::Run() {
         wanted_ = false;
         lock.unlock();
         const unsigned before = commits_.load();
-        if (Checkpoint()) {
+        int frames = 0;
+        // A commit since the copy began added frames it did not copy, and asked for another round.
+        // Only a log grown long that way is copied with the writer held off (its syncs the writer
+        // may wait for), or it would never be all copied back while the writer commits often.
+        if (Checkpoint(&frames) && (commits_.load() == before || frames >= kCatchUpFrames)) {
             const std::lock_guard writing(writeLock_);
-            // A commit since the copy began added frames it did not copy; they are copied now, with
-            // the writer held off, or the log would never be all copied back while it writes often.
-            if (commits_.load() == before || Checkpoint()) Restart();
+            if (commits_.load() == before || Checkpoint(&frames)) Restart();
         }
         lock.lock();
     }
 }
 
-bool WalCheckpointer::Checkpoint() {
+bool WalCheckpointer::Checkpoint(int* frames) {
     int log = 0, copied = 0;
     int rc;
     {
@@ -141,6 +143,7 @@ bool WalCheckpointer::Checkpoint() {
     }
     if (failing_) LogInfo("Prefs: the log of {} is copied back again", sqlite3_db_filename(db_, nullptr));
     failing_ = false;
+    *frames = log;
     return log > 0 && log == copied;
 }
 

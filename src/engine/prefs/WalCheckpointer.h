@@ -20,9 +20,10 @@ namespace eng {
 // PASSIVE checkpoint, which never blocks the writer. Once the whole log is in the database, the log
 // can start again from its beginning; SQLite does that in the next write transaction, and syncs the
 // new log header there, so the worker writes one of its own (the database header's user version,
-// unchanged) under the writer's lock, first copying what commits added meanwhile. At sixty frames
-// a second its work is done long before the next commit; only a writer that commits again within
-// those few milliseconds waits for it. A log that outgrows the worker (commits faster than it copies
+// unchanged) under the writer's lock, once a copy found no commit come meanwhile (or, when commits
+// keep coming, copying those with the writer held off). At sixty frames a second its work is done
+// long before the next commit; only a writer that commits again within those few milliseconds
+// waits for it. A log that outgrows the worker (commits faster than it copies
 // them back) is checkpointed on the writer's thread, as SQLite itself would, so it never needs much
 // more room on the disk than before.
 //
@@ -57,12 +58,14 @@ class WalCheckpointer {
     // which the writer does it itself because the worker has not kept up (under 256 KB of log).
     static constexpr int kWorkerFrames = 16;
     static constexpr int kWriterFrames = 56;
+    // The length from which the worker copies what came meanwhile with the writer held off.
+    static constexpr int kCatchUpFrames = 40;
 
   private:
     explicit WalCheckpointer(sqlite3* db);
     void Run();
-    // True when the whole log was in the database after the worker's checkpoint.
-    bool Checkpoint();
+    // True when the whole log (`frames` long) was in the database after the worker's checkpoint.
+    bool Checkpoint(int* frames);
     void Restart();
 
     sqlite3* db_;
