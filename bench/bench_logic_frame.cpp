@@ -17,6 +17,7 @@
 
 #include "BenchGame.h"
 #include "FrameTimes.h"
+#include "engine/prefs/SqliteSettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -33,6 +34,19 @@ constexpr int kFramesPerFind = 40;
 // Finds stay well below the first area's count, so no area-complete panel interrupts the run.
 constexpr int kFinds = 12;
 
+// The settings store's log copied back during the case: on its own thread, and on the game's (in a
+// frame) when that thread fell behind.
+eng::WalCheckpointer::Counts Checkpoints(app::Runtime& rt) {
+    const auto* store = dynamic_cast<const eng::SqliteSettingsStore*>(&rt.Engine().Settings());
+    return store ? store->Checkpoints() : eng::WalCheckpointer::Counts{};
+}
+
+void CountCheckpoints(benchmark::State& state, app::Runtime& rt, const eng::WalCheckpointer::Counts& before) {
+    const auto done = Checkpoints(rt);
+    state.counters["log_copies"] = done.background - before.background;
+    state.counters["log_copies_in_frame"] = done.onWriter - before.onWriter;
+}
+
 void BM_LogicFrame_FindFeedback(benchmark::State& state) {
     auto rt = bench::GameInLevel();
     if (!rt) {
@@ -41,6 +55,7 @@ void BM_LogicFrame_FindFeedback(benchmark::State& state) {
     }
     auto& run = *trove::LevelManagerTrove::instance;
     bench::FrameTimes all, finds;
+    const auto copies = Checkpoints(*rt);
     int frame = 0, found = 0;
     for (auto _ : state) {
         const bool find = frame++ % kFramesPerFind == 0;
@@ -54,12 +69,16 @@ void BM_LogicFrame_FindFeedback(benchmark::State& state) {
         rt->Step();
         if (find) finds.End();
         state.SetIterationTime(all.End());
+        all.Pace();
     }
     all.Report(state);
     finds.Report(state, "find_");
+    finds.ListSlow("find");
+    all.ListSlow("find feedback");
     state.counters["finds"] = found;
     // The coins the finds paid out, as a check that the feedback ran to its end.
     state.counters["coins"] = rt->Engine().Settings().GetInt("Coins", 0);
+    CountCheckpoints(state, *rt, copies);
 }
 
 void BM_LogicFrame_CompassAndTimer(benchmark::State& state) {
@@ -80,6 +99,7 @@ void BM_LogicFrame_CompassAndTimer(benchmark::State& state) {
         if (!compass->timerRunning) compass->StartCompass();
         rt->Step();
         state.SetIterationTime(frames.End());
+        frames.Pace();
         compassFrames += compass->timerRunning && timer->timerRunning;
     }
     frames.Report(state);
@@ -107,6 +127,7 @@ void BM_LogicFrame_AreaOpening(benchmark::State& state) {
     }
     bench::StepSeconds(*rt, 2.f);
     const int areaBefore = holder->AreaUnlockedTill;
+    const auto copies = Checkpoints(*rt);
     bench::FrameTimes frames;
     int frame = 0;
     bool pressed = false;
@@ -122,11 +143,14 @@ void BM_LogicFrame_AreaOpening(benchmark::State& state) {
         }
         rt->Step();
         state.SetIterationTime(frames.End());
+        frames.Pace();
         ++frame;
     }
     frames.Report(state);
+    frames.ListSlow("area opening");
     // As a check that the case measured what it says.
     state.counters["area_opened"] = holder->AreaUnlockedTill > areaBefore && pressed;
+    CountCheckpoints(state, *rt, copies);
 }
 
 void BM_UiInLevel_Layout(benchmark::State& state) {
