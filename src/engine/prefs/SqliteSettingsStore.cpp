@@ -386,8 +386,8 @@ SqliteSettingsStore::~SqliteSettingsStore() {
 
 namespace {
 
-int OnCommit(void* checkpointer, sqlite3* db, const char* /*schema*/, int frames) {
-    static_cast<WalCheckpointer*>(checkpointer)->Committed(db, frames);
+int OnCommit(void* checkpointer, sqlite3* /*db*/, const char* /*schema*/, int frames) {
+    static_cast<WalCheckpointer*>(checkpointer)->Committed(frames);
     return SQLITE_OK;
 }
 
@@ -512,6 +512,7 @@ bool SqliteSettingsStore::WritePending() {
         failing_ = true;
         return false;
     }
+    if (checkpointer_) checkpointer_->AfterCommit(db_->connection.handle);
     if (failing_) LogInfo("Prefs: the settings store {} is written again", path_);
     failing_ = false;
     dirty_.clear();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace eng {
 
@@ -60,7 +61,7 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::string& path,
     if ((rc = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail("cannot set syncing");
     if ((rc = Exec(db, "PRAGMA wal_autocheckpoint=0")) != SQLITE_OK) return fail("cannot set checkpoints");
 
-    std::unique_ptr<WalCheckpointer> worker(new WalCheckpointer(db));
+    std::unique_ptr<WalCheckpointer> worker(new WalCheckpointer(path, db));
     try {
         worker->thread_ = std::thread([w = worker.get()] { w->Run(); });
     } catch (const std::system_error& e) {
@@ -70,7 +71,7 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::string& path,
     return worker;
 }
 
-WalCheckpointer::WalCheckpointer(sqlite3* db) : db_(db) {}
+WalCheckpointer::WalCheckpointer(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 WalCheckpointer::~WalCheckpointer() {
     {
@@ -83,11 +84,11 @@ WalCheckpointer::~WalCheckpointer() {
     sqlite3_close_v2(db_);
 }
 
-void WalCheckpointer::Committed(sqlite3* writer, int frames) {
+void WalCheckpointer::Committed(int frames) {
     commits_.fetch_add(1);
     if (frames >= kWriterFrames) {
-        CheckpointOnWriter(writer, SQLITE_CHECKPOINT_PASSIVE);
-        onWriter_.fetch_add(1);
+        // Not from here: this runs inside SQLite's commit, holding the connection's own mutex.
+        writerDue_ = true;
         return;
     }
     if (frames < kWorkerFrames) return;
@@ -96,6 +97,13 @@ void WalCheckpointer::Committed(sqlite3* writer, int frames) {
         wanted_ = true;
     }
     wake_.notify_one();
+}
+
+void WalCheckpointer::AfterCommit(sqlite3* writer) {
+    if (!writerDue_) return;
+    writerDue_ = false;
+    CheckpointOnWriter(writer, SQLITE_CHECKPOINT_PASSIVE);
+    onWriter_.fetch_add(1);
 }
 
 int WalCheckpointer::CheckpointOnWriter(sqlite3* writer, int mode) {
@@ -136,12 +144,12 @@ bool WalCheckpointer::Checkpoint(int* frames) {
     if ((rc & 0xff) == SQLITE_BUSY) return false;
     if (rc != SQLITE_OK) {
         if (!failing_)
-            LogError("Prefs: cannot copy the log of {} back into it: {}; will retry",
-                     sqlite3_db_filename(db_, nullptr), sqlite3_errmsg(db_));
+            LogError("Prefs: cannot copy the log of {} back into it: {}; will retry", path_,
+                     sqlite3_errmsg(db_));
         failing_ = true;
         return false;
     }
-    if (failing_) LogInfo("Prefs: the log of {} is copied back again", sqlite3_db_filename(db_, nullptr));
+    if (failing_) LogInfo("Prefs: the log of {} is copied back again", path_);
     failing_ = false;
     *frames = log;
     return log > 0 && log == copied;

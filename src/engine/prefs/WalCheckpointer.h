@@ -28,7 +28,9 @@ namespace eng {
 // more room on the disk than before.
 //
 // Each connection is used by one thread only; the two meet in SQLite's own file locks and in two
-// mutexes: WriteLock() around every write transaction, and one around every checkpoint.
+// mutexes, always taken in this order: WriteLock() around every write transaction, then one around
+// every checkpoint. Neither is taken inside a call into SQLite (whose connections have mutexes of
+// their own), so no order of locks can go round.
 class WalCheckpointer {
   public:
     // Opens the second connection to `path` (a database already in WAL mode) and starts the worker;
@@ -41,8 +43,11 @@ class WalCheckpointer {
 
     // Held by the writer around each of its write transactions (and so across Committed()).
     [[nodiscard]] std::mutex& WriteLock() { return writeLock_; }
-    // After a commit on `writer`'s connection that left `frames` frames in the log.
-    void Committed(sqlite3* writer, int frames);
+    // From SQLite's commit hook on the writer's connection: the commit left `frames` frames in the log.
+    void Committed(int frames);
+    // After the writer's commit has returned, still under WriteLock(): the writer's own checkpoint
+    // when the log has outgrown the worker.
+    void AfterCommit(sqlite3* writer);
     // Runs `mode` (SQLITE_CHECKPOINT_*) on `writer`'s connection once no checkpoint of the worker
     // runs; returns SQLite's result.
     int CheckpointOnWriter(sqlite3* writer, int mode);
@@ -62,12 +67,13 @@ class WalCheckpointer {
     static constexpr int kCatchUpFrames = 40;
 
   private:
-    explicit WalCheckpointer(sqlite3* db);
+    WalCheckpointer(std::string path, sqlite3* db);
     void Run();
     // True when the whole log (`frames` long) was in the database after the worker's checkpoint.
     bool Checkpoint(int* frames);
     void Restart();
 
+    std::string path_;
     sqlite3* db_;
     std::mutex writeLock_;
     std::mutex checkpointLock_;
@@ -77,7 +83,8 @@ class WalCheckpointer {
     bool stop_ = false;
     // Commits on the writer, counted under writeLock_.
     std::atomic<unsigned> commits_{0};
-    bool failing_ = false;  // worker thread only: a failing checkpoint logs once
+    bool failing_ = false;    // worker thread only: a failing checkpoint logs once
+    bool writerDue_ = false;  // writer thread only
     std::atomic<int> background_{0}, restarts_{0}, onWriter_{0};
     std::thread thread_;
 };
