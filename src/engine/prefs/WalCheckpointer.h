@@ -20,17 +20,17 @@ namespace eng {
 // PASSIVE checkpoint, which never blocks the writer. Once the whole log is in the database, the log
 // can start again from its beginning; SQLite does that in the next write transaction, and syncs the
 // new log header there, so the worker writes one of its own (the database header's user version,
-// unchanged) under the writer's lock, once a copy found no commit come meanwhile (or, when commits
-// keep coming, copying those with the writer held off). At sixty frames a second its work is done
-// long before the next commit; only a writer that commits again within those few milliseconds
-// waits for it. A log that outgrows the worker (commits faster than it copies
-// them back) is checkpointed on the writer's thread, as SQLite itself would, so it never needs much
-// more room on the disk than before.
+// unchanged) under the writer's lock once a copy found no commit come meanwhile (from kCatchUpFrames
+// on, it copies what came with the writer held off). At sixty frames a second its work is done long
+// before the next commit; only a writer that commits again within those few milliseconds waits for
+// it. A log that outgrows the worker (commits faster than it copies them back) is checkpointed on
+// the writer's thread, as SQLite itself would, so it never needs much more room on the disk than
+// before.
 //
 // Each connection is used by one thread only; the two meet in SQLite's own file locks and in two
 // mutexes, always taken in this order: WriteLock() around every write transaction, then one around
 // every checkpoint. Neither is taken inside a call into SQLite (whose connections have mutexes of
-// their own), so no order of locks can go round.
+// their own); the only lock taken there is the worker's wake-up flag's, which holds nothing else.
 class WalCheckpointer {
   public:
     // Opens the second connection to `path` (a database already in WAL mode) and starts the worker;
