@@ -32,6 +32,11 @@ class LevelMapTest : public ::testing::Test {
         store.SetInt("Level_Progress_" + std::to_string(n), found);
         store.SetInt("Level_Progress_Total_" + std::to_string(n), total);
     }
+    // A level played to its end, as the level run leaves it: a full bar and its end saved.
+    void SetEnded(int n, int total) {
+        SetProgress(n, total, total);
+        store.SetInt("Level" + std::to_string(n) + "Completed", 1);
+    }
     [[nodiscard]] std::vector<std::string> ListedNames() const {
         std::vector<std::string> names;
         for (const LevelCardInfo* card : rig->ListedCards()) names.push_back(card->Name);
@@ -85,8 +90,8 @@ TEST_F(LevelMapTest, AStoredOrderWinsOverRemoteConfigurationAndSetsEveryCardsPos
 }
 
 TEST_F(LevelMapTest, TheFrontierMovesOneCardPerActivationAndIsSavedOnlyWhenTheMapHides) {
-    // The first three levels are all fully played.
-    for (int n = 0; n < 3; ++n) SetProgress(n, 40, 40);
+    // The first three levels are all played to their end.
+    for (int n = 0; n < 3; ++n) SetEnded(n, 40);
     Launch();
     EXPECT_EQ(rig->Map().currentUnlockedNumber, 1);
     EXPECT_EQ(store.GetInt("Level_Unlocked_", -1), 0) << "not saved while the map shows";
@@ -109,28 +114,46 @@ TEST_F(LevelMapTest, TheFrontierMovesOneCardPerActivationAndIsSavedOnlyWhenTheMa
     EXPECT_EQ(store.GetInt("Level_Unlocked_", -1), 3);
 }
 
-TEST_F(LevelMapTest, TheFrontierBarFillsFromTheSavedCountsAndCompletesOnlyWhenFull) {
+TEST_F(LevelMapTest, TheFrontierBarFillsFromTheSavedCountsAndCompletesOnlyWhenFullAndEnded) {
     const struct {
         int found, total;
+        int ended;  // "Level0Completed"; -1 leaves it missing
         float bar;
         bool completes;
-    } cases[] = {{0, 1, 0.f, false},  {1, 1, 1.f, true},   {3, 12, 0.25f, false},
-                 {13, 12, 1.f, true}, {-2, 5, 0.f, false}, {5, 0, 0.f, false}};
+    } cases[] = {{0, 1, -1, 0.f, false},
+                 {1, 1, 1, 1.f, true},
+                 {3, 12, -1, 0.25f, false},
+                 {13, 12, 1, 1.f, true},
+                 {-2, 5, -1, 0.f, false},
+                 {5, 0, 1, 0.f, false},
+                 // Every object found but the end never saved (killed in between): it stays.
+                 {12, 12, -1, 1.f, false},
+                 {12, 12, 0, 1.f, false},
+                 {13, 12, -1, 1.f, false},
+                 // An end saved with a bar short of full (a damaged count) does not skip the level.
+                 {3, 12, 1, 0.25f, false}};
     for (const auto& c : cases) {
         store.DeleteAll();
         store.SetInt("TutorialPlayed", 1);
         SetProgress(0, c.found, c.total);
+        if (c.ended >= 0) store.SetInt("Level0Completed", c.ended);
         Launch();
         const LevelCardInfo& card = *rig->Map().CardAt(0);
-        const std::string what = std::to_string(c.found) + "/" + std::to_string(c.total);
+        const std::string what =
+            std::to_string(c.found) + "/" + std::to_string(c.total) + " ended " + std::to_string(c.ended);
         EXPECT_EQ(card.isCompleted(), c.completes) << what;
         EXPECT_EQ(rig->Map().currentUnlockedNumber, c.completes ? 1 : 0) << what;
         if (!c.completes) {
             EXPECT_FLOAT_EQ(card._slider->Value(), c.bar) << what;
+            EXPECT_EQ(Looks(rig->ListedCards()), "playable " + Repeat("locked", 5)) << what;
+            EXPECT_TRUE(card.CardButton()->interactable) << what;
         }
+        rig->HidePanel();
+        EXPECT_EQ(store.GetInt("Level_Unlocked_", -1), c.completes ? 1 : 0) << what;
         rig.reset();
     }
     EXPECT_TRUE(Logged("saved total of 0")) << "a damaged total says so";
+    EXPECT_TRUE(Logged("'CityBeach' has all 12 objects found but its end was never saved"));
 }
 
 TEST_F(LevelMapTest, ATestingBuildMakesEveryCardPlayableAndKeepsTheCompletedOnes) {
@@ -203,7 +226,7 @@ TEST_F(LevelMapTest, TappingACardStartsItsLevelUnderItsPlayOrderPosition) {
 TEST_F(LevelMapTest, AReloadedSceneHasAFreshMapThatMovesTheFrontierOn) {
     Launch();
     const eng::Handle<trove::LevelSelectionScript> first(&rig->Map());
-    SetProgress(0, 72, 72);
+    SetEnded(0, 72);
     // The next level's reload of the gameplay scene.
     ASSERT_NE(rig->engine->Scenes().LoadNow("Map"), nullptr);
     rig->Frames(1);

@@ -105,6 +105,12 @@ TEST_F(WordLevelsTest, TheWordFrontierAdvancesOnceTheLevelRunHasRecordedAFullWor
     ASSERT_EQ(n, 9);
     store.SetInt("WordLevelProgressTotal" + std::to_string(n), 44);
     store.SetInt("WordLevelProgress_" + std::to_string(n), 44);
+    // A full bar alone keeps the card: the level's end is not saved yet.
+    rig->ShowPanel();
+    EXPECT_EQ(Words().currentUnlockedNumber, 0);
+    EXPECT_EQ(Looks(rig->ListedCards(true)), "playable " + Repeat("locked", 5));
+    rig->HidePanel();
+    store.SetInt("Level" + std::to_string(n) + "Completed", 1);
     // Back home: the map shows again, with the word cards.
     rig->ShowPanel();
     EXPECT_EQ(Words().currentUnlockedNumber, 1);

@@ -126,18 +126,25 @@ bool LevelCardInfo::SetBar(int val, int total) {
     return fraction == 1.f;
 }
 
-bool LevelCardInfo::CompleteWhenFull(int val, int total) {
+bool LevelCardInfo::CompleteWhenFull(int val, int total, bool endSaved) {
     if (!SetBar(val, total)) return false;
+    if (!endSaved) {
+        eng::LogWarn(
+            "LevelCardInfo: '{}' has all {} objects found but its end was never saved; it stays "
+            "open to be finished",
+            Name, val);
+        return false;
+    }
     levelComplete();
     return true;
 }
 
-void LevelCardInfo::levelProgressSlider(int val, int total) {
-    if (CompleteWhenFull(val, total)) MoveFrontierOn(LevelSelectionScript::instance);
+void LevelCardInfo::levelProgressSlider(int val, int total, bool endSaved) {
+    if (CompleteWhenFull(val, total, endSaved)) MoveFrontierOn(LevelSelectionScript::instance);
 }
 
-void LevelCardInfo::WordLevelProgressSlider(int val, int total) {
-    if (CompleteWhenFull(val, total)) MoveFrontierOn(WordLevelSelectionScript::instance);
+void LevelCardInfo::WordLevelProgressSlider(int val, int total, bool endSaved) {
+    if (CompleteWhenFull(val, total, endSaved)) MoveFrontierOn(WordLevelSelectionScript::instance);
 }
 
 void LevelCardInfo::LevelButtonPressed_SimpleLevel() {

@@ -53,10 +53,12 @@ class LevelCardInfo final : public eng::Component {
     void levelComplete();
 
     // The frontier card's bar at val / total. A full bar completes the card and moves the regular
-    // map's frontier on by one.
-    void levelProgressSlider(int val, int total);
+    // map's frontier on by one, once the level's end is saved too (`endSaved`): a level whose every
+    // object was found but whose end never came (the game killed in between) stays the playable
+    // frontier, so that opening it reaches its end and its rewards.
+    void levelProgressSlider(int val, int total, bool endSaved);
     // The same on the word map.
-    void WordLevelProgressSlider(int val, int total);
+    void WordLevelProgressSlider(int val, int total, bool endSaved);
 
     // A regular card's tap: starts its level through the regular manager with the card's editor
     // index, which the manager turns into the play-order position.
@@ -83,8 +85,9 @@ class LevelCardInfo final : public eng::Component {
   private:
     // True when the bar came out full.
     bool SetBar(int val, int total);
-    // Sets the bar and, when it came out full, shows the card completed; true then.
-    bool CompleteWhenFull(int val, int total);
+    // Sets the bar and, when it came out full and the end is saved, shows the card completed; true
+    // then.
+    bool CompleteWhenFull(int val, int total, bool endSaved);
 };
 
 }  // namespace trove

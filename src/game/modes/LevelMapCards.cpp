@@ -1,6 +1,7 @@
 #include "game/modes/LevelMapCards.h"
 
 #include "engine/prefs/SettingsStore.h"
+#include "game/core/SavedKeys.h"
 #include "game/core/SavedNumbers.h"
 #include "game/modes/MapDots.h"
 
@@ -12,6 +13,10 @@ std::string LevelMapKeys::ProgressKey(size_t position) const {
 
 std::string LevelMapKeys::TotalKey(size_t position) const {
     return std::string(total) + std::to_string(firstNumber + static_cast<int>(position));
+}
+
+std::string LevelMapKeys::CompletedKey(size_t position) const {
+    return savedkeys::Completed(firstNumber + static_cast<int>(position));
 }
 
 LevelCardInfo* LevelMapCardAt(const std::vector<LevelOrderData>& cards, size_t i) {
@@ -28,14 +33,15 @@ void LevelMapDefaultPrefs(eng::SettingsStore& store, const LevelMapKeys& keys, s
 
 void LevelMapCheckFrontier(eng::SettingsStore& store, const LevelMapKeys& keys,
                            const std::vector<LevelOrderData>& cards, int& frontier,
-                           void (LevelCardInfo::*slider)(int, int)) {
+                           void (LevelCardInfo::*slider)(int, int, bool)) {
     frontier = ReadSaved(store, keys.unlocked, savedrange::MapPosition);
     if (static_cast<size_t>(frontier) < cards.size()) {
         const size_t n = static_cast<size_t>(frontier);
         // A total below 1 is left for the card to refuse: such a bar stays empty.
         if (LevelCardInfo* card = LevelMapCardAt(cards, n))
             (card->*slider)(ReadSaved(store, keys.ProgressKey(n), savedrange::Count),
-                            ReadSaved(store, keys.TotalKey(n), savedrange::Count.Missing(1)));
+                            ReadSaved(store, keys.TotalKey(n), savedrange::Count.Missing(1)),
+                            ReadSavedFlag(store, keys.CompletedKey(n)));
     }
     RefreshMapDots();
 }

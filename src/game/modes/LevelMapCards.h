@@ -26,6 +26,8 @@ struct LevelMapKeys {
 
     [[nodiscard]] std::string ProgressKey(size_t position) const;
     [[nodiscard]] std::string TotalKey(size_t position) const;
+    // "Level" + number + "Completed", which the level run writes with the level's end.
+    [[nodiscard]] std::string CompletedKey(size_t position) const;
 };
 
 enum class LevelMapFill { Normal, Testing };
@@ -37,11 +39,11 @@ enum class LevelMapFill { Normal, Testing };
 void LevelMapDefaultPrefs(eng::SettingsStore& store, const LevelMapKeys& keys, size_t cardCount);
 
 // Reads the saved frontier into `frontier` (a savedrange::MapPosition, so never below the first
-// card) before showing that card's bar with `slider`: a full bar moves the frontier on through the
-// map's own instance.
+// card) before showing that card's bar with `slider`: a full bar of a level whose end is saved
+// moves the frontier on through the map's own instance.
 void LevelMapCheckFrontier(eng::SettingsStore& store, const LevelMapKeys& keys,
                            const std::vector<LevelOrderData>& cards, int& frontier,
-                           void (LevelCardInfo::*slider)(int, int));
+                           void (LevelCardInfo::*slider)(int, int, bool));
 
 // Locks every card not completed, then unlocks the frontier card if there is one.
 void LevelMapUpdateLevel(const std::vector<LevelOrderData>& cards, int frontier);

@@ -214,6 +214,7 @@ void LevelManagerTrove::LevelStart(AreaHolder& holderLocal) {
     CreateInt(store, PickedItems(n), 0);
     BindInput();
     gameStatus = GameStatus::NEXT;
+    endSaved_ = false;
     FirstItemPicked = false;
     MagnifObj = {};
     const GameMode mode = play::CurrentMode();
@@ -321,6 +322,9 @@ void LevelManagerTrove::ThresholdReached() {
         CheckNextArea();
         return;
     }
+    // The showcase waits; the saved end does not, so a kill or a trip home in the meantime cannot
+    // leave the level found out but never ended.
+    if (AreaHolder* holder = AreaHolderObj.Resolve(); holder && IsLastArea(*holder)) SaveLevelEnd(*holder);
     StopCoroutine(areaOpening_);
     areaOpening_ = StartCoroutine(OpenAreaAfter(kRelaxingAreaDelay, AreaHolderObj));
 }
@@ -584,7 +588,7 @@ void LevelManagerTrove::CheckNextArea() {
     const int n = play::LevelNumber(engine);
     const bool relaxing = checkForRelaxingLevel();
     UIManagerTrove* ui = UIManagerTrove::instance;
-    if (holder->AreaUnlockedTill < static_cast<int>(holder->AreaCount()) - 1) {
+    if (!IsLastArea(*holder)) {
         if (!relaxing && ui) SetActive(ui->NewAreaPanle, true);
         SetTouchInput(false);
         store.SetInt(LatestUnlockedArea(n), holder->AreaUnlockedTill + 1);
@@ -598,18 +602,7 @@ void LevelManagerTrove::CheckNextArea() {
         if (!relaxing) cues::AreaUnlocked(engine);
         store.Save();
     } else {
-        gameStatus = GameStatus::NEXT;
-        for (size_t i = 0; i < holder->AreaCount(); ++i)
-            if (AreaWiseFindAbles* area = holder->Area(i)) area->DeletePrefOnComplete();
-        // Every counter of the level, whichever run of the game wrote it.
-        for (const std::string& key : CollectedKeysOf(*holder, GameMode::Regular, n)) store.DeleteKey(key);
-        PrefListForCollected.clear();
-        store.DeleteKey(LatestUnlockedArea(n));
-        store.SetInt(TotalFound(n), 0);
-        store.Save();
-        SetCompEvent();
-        store.SetInt(savedkeys::Completed(n), 1);
-        store.Save();
+        SaveLevelEnd(*holder);
         float delay = kCompleteDelay;
         if (relaxing) {
             cues::RelaxingLevelComplete(engine);
@@ -625,6 +618,30 @@ void LevelManagerTrove::CheckNextArea() {
                 complete->LevelComplete(delay);
     }
     if (relaxing) OpenNextArea();
+}
+
+bool LevelManagerTrove::IsLastArea(const AreaHolder& holder) const {
+    return holder.AreaUnlockedTill >= static_cast<int>(holder.AreaCount()) - 1;
+}
+
+void LevelManagerTrove::SaveLevelEnd(AreaHolder& holder) {
+    gameStatus = GameStatus::NEXT;
+    if (endSaved_) return;
+    endSaved_ = true;
+    eng::Engine& engine = GetEngine();
+    eng::SettingsStore& store = engine.Settings();
+    const eng::CommitUnit end(store);
+    const int n = play::LevelNumber(engine);
+    for (size_t i = 0; i < holder.AreaCount(); ++i)
+        if (AreaWiseFindAbles* area = holder.Area(i)) area->DeletePrefOnComplete();
+    // Every counter of the level, whichever run of the game wrote it.
+    for (const std::string& key : CollectedKeysOf(holder, GameMode::Regular, n)) store.DeleteKey(key);
+    PrefListForCollected.clear();
+    store.DeleteKey(LatestUnlockedArea(n));
+    store.SetInt(TotalFound(n), 0);
+    SetCompEvent();
+    store.SetInt(savedkeys::Completed(n), 1);
+    store.Save();
 }
 
 void LevelManagerTrove::OpenNextArea() {

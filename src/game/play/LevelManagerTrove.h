@@ -165,8 +165,13 @@ class LevelManagerTrove final : public eng::Component {
     eng::Routine SetupLevelAfter(float seconds);
     eng::Routine BannerAfter(float seconds);
     // The newest area's threshold is reached: the next area opens (a relaxing level waits 2 s,
-    // for as long as that level stays).
+    // for as long as that level stays). The last one's end is saved at once, even where its
+    // showing waits, so no moment leaves a full bar without the level's end saved.
     void ThresholdReached();
+    // What the end of a regular level saves, in one unit of commit: its running keys cleared, its
+    // completion event and "Completed" flag. Once per level played.
+    void SaveLevelEnd(AreaHolder& holder);
+    [[nodiscard]] bool IsLastArea(const AreaHolder& holder) const;
     eng::Routine OpenAreaAfter(float seconds, eng::Handle<AreaHolder> level);
     [[nodiscard]] static std::vector<std::string> CollectedKeysOf(const AreaHolder& holder, GameMode mode,
                                                                   int n);
@@ -186,6 +191,8 @@ class LevelManagerTrove final : public eng::Component {
     eng::RoutineHandle chest_;
     eng::RoutineHandle areaOpening_;
     eng::RoutineHandle compassTutorial_;
+    // The level being played has had its end saved.
+    bool endSaved_ = false;
     // Put the tutorials' pieces back as they were before either tutorial first moved them.
     std::vector<std::function<void()>> tutorialRestore_;
     void KeepTutorialPoses();
