@@ -1,6 +1,6 @@
 // A level whose every object is found must have its end saved: the relaxing level, which shows its
-// end a few seconds after the last find, saves it with that find; and a save an older build left
-// with a full bar and no end (killed in between) keeps the level on the map until it is played to
+// end a few seconds after the last find, saves it (and earns its chest) with that find; and a save an older
+// build left with a full bar and no end (killed in between) keeps the level on the map until it is played to
 // its end, which then comes once, with its rewards once.
 
 #include "LevelRunTestUtil.h"
@@ -55,26 +55,32 @@ class LevelEndSavedTest : public LevelRunTest {
 TEST_F(LevelEndSavedTest, TheRelaxingLevelSavesItsEndWithItsLastFindAndShowsItLater) {
     PlayTheRelaxingLevel();
     FindUntil(total_ - 1);
-    // Every state written from here on: a full bar never stands without the level's end.
+    ASSERT_FALSE(store.HasKey("NewChest"));
+    // Every state written from here on: a full bar never stands without the level's end and chest.
     std::vector<std::string> torn;
     store.onWrite = [&](const std::vector<eng::SettingsStore::Entry>& entries) {
-        int progress = 0, completed = 0;
+        int progress = 0, completed = 0, chest = 0;
         for (const auto& e : entries)
             if (const int* i = std::get_if<int>(&e.value)) {
                 if (e.key == Key("Level_Progress_")) progress = *i;
                 if (e.key == Key("Level", "Completed")) completed = *i;
+                if (e.key == "NewChest") chest = *i;
             }
-        if (progress >= total_ && completed != 1) torn.push_back(std::to_string(progress));
+        if (progress >= total_ && (completed != 1 || chest == 0))
+            torn.push_back(std::to_string(progress) + " found, end " + std::to_string(completed) +
+                           ", chest " + std::to_string(chest));
     };
     FindNext(0.f);
     EXPECT_EQ(Int(Key("Level", "Completed")), 1) << "saved with the find";
+    EXPECT_GT(Int("NewChest"), 0) << "earned with the find";
     EXPECT_EQ(Int(Key("Level_Progress_")), total_);
     EXPECT_EQ(TakenKeys(), 0);
     EXPECT_EQ(analytics.Count(Key("LVL", "_C", 1)), 1);
     EXPECT_FALSE(trove::GameManager::instance->IsLevelCompleteState()) << "the showcase comes first";
     Seconds(kUntilTheEnd);
     store.onWrite = nullptr;
-    EXPECT_TRUE(torn.empty()) << torn.size() << " states with a full bar and no end";
+    EXPECT_TRUE(torn.empty()) << torn.size() << " states with a full bar and no end or chest, the first: "
+                              << (torn.empty() ? "" : torn[0]);
     EXPECT_TRUE(trove::GameManager::instance->IsLevelCompleteState());
     EXPECT_EQ(analytics.Count(Key("LVL", "_C", 1)), 1) << "the end is not saved or sent twice";
     EXPECT_EQ(Int(Key("Level", "Completed")), 1);

@@ -524,13 +524,15 @@ TEST_F(InLevelRewardsTest, ARelaxingLevelCompletesWithItsShowcase) {
     ASSERT_NE(showcase, nullptr);
     EXPECT_FALSE(showcase->GetGameObject().ActiveSelf());
     EXPECT_FALSE(showcase->objects.empty());
-    for (int guard = 0; Run().gameStatus == trove::GameStatus::PLAYING && guard < 3000; ++guard) {
+    // The last find ends play at once; the showcase follows when the area's wait is over.
+    for (int guard = 0; !showcase->GetGameObject().ActiveSelf() && guard < 6000; ++guard) {
         if (Remaining().empty())
-            Seconds(0.25f);
+            Frame();
         else
             FindNext();
     }
     ASSERT_EQ(Run().gameStatus, trove::GameStatus::NEXT);
+    ASSERT_TRUE(Remaining().empty());
     Frame();
     EXPECT_TRUE(showcase->GetGameObject().ActiveSelf());
     eng::GameObject* home = trove::UIManagerTrove::instance->HomeBtnInGP.Resolve();

@@ -19,6 +19,10 @@
 namespace trove {
 
 void LevelCompleteManager::LevelComplete(float time) {
+    // Every completed level earns a chest, which waits for a free slot on the missions tab. It is
+    // earned with the completion, in the caller's unit of commit, so a game closed before the
+    // result shows keeps it; a chest already waiting is kept, so a second call earns nothing more.
+    if (RandomizeChest* chest = ChesttoGiven.Resolve()) chest->ProbabilityCheck();
     StopCoroutine(LevelCompleteCor);
     LevelCompleteCor = StartCoroutine(DelayLevelComplete(time));
     // The attribution event, sent for every call (two completions within the delay send it twice).
@@ -32,8 +36,6 @@ eng::Routine LevelCompleteManager::DelayLevelComplete(float time) {
     try {
         gm->SetLevelCompleteState();
         if (GameData* data = GameData::instance) data->SetLevelAttemptRate(1);
-        // Every completed level earns a chest, which waits for a free slot on the missions tab.
-        if (RandomizeChest* chest = ChesttoGiven.Resolve()) chest->ProbabilityCheck();
         levelCompleteFuncEvent.Invoke();
         cues::LevelComplete(GetEngine());
         // No coins are added here: every find has paid its own. The shower only shows them land.

@@ -28,7 +28,7 @@ class LevelCompleteManager final : public eng::Component {
     // Where the coin shower bursts from (a UI object); the coins fly into the coin shower's target.
     eng::Handle<eng::GameObject> coinShowerStart;
 
-    // Completes the level `time` seconds from now.
+    // Earns the level's chest now and completes the level `time` seconds from now.
     void LevelComplete(float time);
 
   private:

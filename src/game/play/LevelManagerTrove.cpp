@@ -322,9 +322,12 @@ void LevelManagerTrove::ThresholdReached() {
         CheckNextArea();
         return;
     }
-    // The showcase waits; the saved end does not, so a kill or a trip home in the meantime cannot
-    // leave the level found out but never ended.
-    if (AreaHolder* holder = AreaHolderObj.Resolve(); holder && IsLastArea(*holder)) SaveLevelEnd(*holder);
+    // The showcase waits; the saved end and its chest do not, so a kill or a trip home in the
+    // meantime cannot leave the level found out but never ended.
+    if (AreaHolder* holder = AreaHolderObj.Resolve(); holder && IsLastArea(*holder)) {
+        SaveLevelEnd(*holder);
+        RequestLevelComplete(kRelaxingAreaDelay + kRelaxingCompleteDelay);
+    }
     StopCoroutine(areaOpening_);
     areaOpening_ = StartCoroutine(OpenAreaAfter(kRelaxingAreaDelay, AreaHolderObj));
 }
@@ -602,6 +605,8 @@ void LevelManagerTrove::CheckNextArea() {
         if (!relaxing) cues::AreaUnlocked(engine);
         store.Save();
     } else {
+        // A relaxing level saved its end, and asked for its result, with its last find.
+        const bool requested = endSaved_;
         SaveLevelEnd(*holder);
         float delay = kCompleteDelay;
         if (relaxing) {
@@ -613,11 +618,15 @@ void LevelManagerTrove::CheckNextArea() {
             }
             delay = kRelaxingCompleteDelay;
         }
-        if (GameManager* gm = GameManager::instance)
-            if (LevelCompleteManager* complete = gm->levelCompleteManager.Resolve())
-                complete->LevelComplete(delay);
+        if (!requested) RequestLevelComplete(delay);
     }
     if (relaxing) OpenNextArea();
+}
+
+void LevelManagerTrove::RequestLevelComplete(float delay) {
+    if (GameManager* gm = GameManager::instance)
+        if (LevelCompleteManager* complete = gm->levelCompleteManager.Resolve())
+            complete->LevelComplete(delay);
 }
 
 bool LevelManagerTrove::IsLastArea(const AreaHolder& holder) const {
