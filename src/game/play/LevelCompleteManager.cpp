@@ -18,11 +18,14 @@
 
 namespace trove {
 
-void LevelCompleteManager::LevelComplete(float time) {
-    // Every completed level earns a chest, which waits for a free slot on the missions tab. It is
-    // earned with the completion, in the caller's unit of commit, so a game closed before the
-    // result shows keeps it; a chest already waiting is kept, so a second call earns nothing more.
+void LevelCompleteManager::EarnChest() {
     if (RandomizeChest* chest = ChesttoGiven.Resolve()) chest->ProbabilityCheck();
+}
+
+void LevelCompleteManager::LevelComplete(float time) {
+    // Earned with the completion, in the caller's unit of commit, so a game closed before the
+    // result shows keeps it.
+    EarnChest();
     StopCoroutine(LevelCompleteCor);
     LevelCompleteCor = StartCoroutine(DelayLevelComplete(time));
     // The attribution event, sent for every call (two completions within the delay send it twice).

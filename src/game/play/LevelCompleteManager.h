@@ -30,6 +30,9 @@ class LevelCompleteManager final : public eng::Component {
 
     // Earns the level's chest now and completes the level `time` seconds from now.
     void LevelComplete(float time);
+    // Every completed level earns a chest, which waits for a free slot on the missions tab; a
+    // chest already waiting is kept, so a second call for the same level earns nothing more.
+    void EarnChest();
 
   private:
     eng::Routine DelayLevelComplete(float time);

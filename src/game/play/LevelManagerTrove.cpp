@@ -326,7 +326,8 @@ void LevelManagerTrove::ThresholdReached() {
     // meantime cannot leave the level found out but never ended.
     if (AreaHolder* holder = AreaHolderObj.Resolve(); holder && IsLastArea(*holder)) {
         SaveLevelEnd(*holder);
-        RequestLevelComplete(kRelaxingAreaDelay + kRelaxingCompleteDelay);
+        if (GameManager* gm = GameManager::instance)
+            if (LevelCompleteManager* complete = gm->levelCompleteManager.Resolve()) complete->EarnChest();
     }
     StopCoroutine(areaOpening_);
     areaOpening_ = StartCoroutine(OpenAreaAfter(kRelaxingAreaDelay, AreaHolderObj));
@@ -605,8 +606,6 @@ void LevelManagerTrove::CheckNextArea() {
         if (!relaxing) cues::AreaUnlocked(engine);
         store.Save();
     } else {
-        // A relaxing level saved its end, and asked for its result, with its last find.
-        const bool requested = endSaved_;
         SaveLevelEnd(*holder);
         float delay = kCompleteDelay;
         if (relaxing) {
@@ -618,15 +617,11 @@ void LevelManagerTrove::CheckNextArea() {
             }
             delay = kRelaxingCompleteDelay;
         }
-        if (!requested) RequestLevelComplete(delay);
+        if (GameManager* gm = GameManager::instance)
+            if (LevelCompleteManager* complete = gm->levelCompleteManager.Resolve())
+                complete->LevelComplete(delay);
     }
     if (relaxing) OpenNextArea();
-}
-
-void LevelManagerTrove::RequestLevelComplete(float delay) {
-    if (GameManager* gm = GameManager::instance)
-        if (LevelCompleteManager* complete = gm->levelCompleteManager.Resolve())
-            complete->LevelComplete(delay);
 }
 
 bool LevelManagerTrove::IsLastArea(const AreaHolder& holder) const {

@@ -172,8 +172,6 @@ class LevelManagerTrove final : public eng::Component {
     // completion event and "Completed" flag. Once per level played.
     void SaveLevelEnd(AreaHolder& holder);
     [[nodiscard]] bool IsLastArea(const AreaHolder& holder) const;
-    // The level-end manager's result, `delay` seconds from now.
-    void RequestLevelComplete(float delay);
     eng::Routine OpenAreaAfter(float seconds, eng::Handle<AreaHolder> level);
     [[nodiscard]] static std::vector<std::string> CollectedKeysOf(const AreaHolder& holder, GameMode mode,
                                                                   int n);
