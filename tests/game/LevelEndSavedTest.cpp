@@ -140,5 +140,33 @@ TEST_F(LevelEndSavedTest, AFullBarWithoutItsEndStaysOnTheMapAndPlayingItEndsTheL
     EXPECT_EQ(Paid(), paid);
 }
 
+TEST_F(LevelEndSavedTest, AResultStillToComeIsDroppedWhenThePlayerGoesHomeAndOpensAnotherLevel) {
+    PlayTheRelaxingLevel();
+    FindUntil(total_);
+    ASSERT_EQ(Int(Key("Level", "Completed")), 1);
+    // Home during the showcase (its result is then on its way), and straight into a level finished
+    // before.
+    Seconds(2.5f);
+    ASSERT_FALSE(trove::GameManager::instance->IsLevelCompleteState());
+    trove::UIManagerTrove* ui = trove::UIManagerTrove::instance;
+    ASSERT_NE(ui, nullptr);
+    ui->BackToHome();
+    Seconds(1.f);
+    const trove::LevelSelectionScript* map = trove::LevelSelectionScript::instance;
+    ASSERT_NE(map, nullptr);
+    trove::LevelCardInfo* card = map->CardAt(0);
+    ASSERT_NE(card, nullptr);
+    auto* play = card->GetGameObject().GetComponent<eng::ui::Button>();
+    ASSERT_NE(play, nullptr);
+    play->Click();
+    Seconds(0.5f);
+    for (int i = 0; i < 600 && Int("Level") == kRelaxingPosition; ++i) Frame();
+    ASSERT_NE(Int("Level"), kRelaxingPosition) << "the other level never came";
+    Seconds(kUntilTheEnd);
+    EXPECT_FALSE(trove::GameManager::instance->IsLevelCompleteState())
+        << "the relaxing level's result came over the level played now";
+    EXPECT_EQ(Run().gameStatus, trove::GameStatus::PLAYING);
+}
+
 }  // namespace
 }  // namespace level_run

@@ -22,6 +22,10 @@ void LevelCompleteManager::EarnChest() {
     if (RandomizeChest* chest = ChesttoGiven.Resolve()) chest->ProbabilityCheck();
 }
 
+void LevelCompleteManager::CancelPending() {
+    StopCoroutine(LevelCompleteCor);
+}
+
 void LevelCompleteManager::LevelComplete(float time) {
     // Earned with the completion, in the caller's unit of commit, so a game closed before the
     // result shows keeps it.

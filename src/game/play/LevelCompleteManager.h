@@ -33,6 +33,8 @@ class LevelCompleteManager final : public eng::Component {
     // Every completed level earns a chest, which waits for a free slot on the missions tab; a
     // chest already waiting is kept, so a second call for the same level earns nothing more.
     void EarnChest();
+    // Drops a completion still waiting to show: it belongs to the level before.
+    void CancelPending();
 
   private:
     eng::Routine DelayLevelComplete(float time);

@@ -200,8 +200,11 @@ void LevelManagerTrove::SetTouchInput(bool on) {
 }
 
 void LevelManagerTrove::LevelStart(AreaHolder& holderLocal) {
-    // An area opening still pending belongs to the level before.
+    // An area opening or a result still pending belongs to the level before (a player who went
+    // home during a level's showcase and opened another would get the old level's result on it).
     StopCoroutine(areaOpening_);
+    if (GameManager* gm = GameManager::instance)
+        if (LevelCompleteManager* complete = gm->levelCompleteManager.Resolve()) complete->CancelPending();
     AreaHolderObj = &holderLocal;
     if (eng::TouchCamera* camera = TouchCam()) {
         camera->panEnabled = true;
