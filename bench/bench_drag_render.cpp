@@ -5,7 +5,8 @@
 //
 // A whole program, not a Google Benchmark: the worst frame is what a player feels, and one slow
 // frame in a thousand would vanish in a mean. Prints, for each output size, the worst and the mean
-// frame of the drags and the worst of each drag's first five frames, next to the target.
+// frame of the drags, the worst of each drag's first five frames and the worst by the thread's CPU
+// time, and the most the ready copies took, next to the target.
 //
 //   bench_drag_render [REST_SECONDS=2] [DRAGS=6] [WIDTH]   (WIDTH 540 or 1080: that size only)
 
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -37,15 +39,24 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// The thread's own CPU time: under a loaded machine the wall clock also counts the time it was put aside.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct Figures {
-    double worst = 0, first = 0, sum = 0;
+    double worst = 0, first = 0, sum = 0, worstCpu = 0;
     int frames = 0, worstDrag = 0, worstFrame = 0;
+    size_t preparedBytes = 0;  // the most the ready copies took
 };
 
 // A frame as the window runs it: drawn if something changed, else its time goes to ready copies.
-void Rest(app::Runtime& rt, backend::HeadlessRenderer& renderer) {
+void Rest(app::Runtime& rt, backend::HeadlessRenderer& renderer, Figures& out) {
     rt.Step();
     if (!rt.Engine().Render(renderer, eng::Redraw::WhenChanged)) renderer.Device().WarmUp(kWarmUpSeconds);
+    out.preparedBytes = std::max(out.preparedBytes, renderer.Device().PreparedBytes());
 }
 
 // One drag after `restSeconds` at rest: 60 frames, 12 reference pixels a frame, in `direction`.
@@ -53,7 +64,7 @@ void DragFromRest(app::Runtime& rt, backend::HeadlessRenderer& renderer, float r
                   Figures& out) {
     const float direction = drag % 2 == 0 ? 1.f : -1.f;
     eng::Engine& engine = rt.Engine();
-    for (int i = 0, n = static_cast<int>(restSeconds * 60.f); i < n; ++i) Rest(rt, renderer);
+    for (int i = 0, n = static_cast<int>(restSeconds * 60.f); i < n; ++i) Rest(rt, renderer, out);
     glm::vec2 at{540.f - direction * 360.f, 1000.f};
     engine.GetInput().Push(eng::PointerEvent{eng::PointerEvent::Type::Down, 0, at});
     for (int frame = 0; frame < 60; ++frame) {
@@ -61,9 +72,12 @@ void DragFromRest(app::Runtime& rt, backend::HeadlessRenderer& renderer, float r
         engine.GetInput().Push(eng::PointerEvent{eng::PointerEvent::Type::Move, 0, at});
         rt.Step();
         const auto start = Clock::now();
+        const double cpuStart = CpuMs();
         const bool drawn = engine.Render(renderer, eng::Redraw::WhenChanged);
-        const double ms = Ms(Clock::now() - start);
+        const double ms = Ms(Clock::now() - start), cpu = CpuMs() - cpuStart;
+        out.preparedBytes = std::max(out.preparedBytes, renderer.Device().PreparedBytes());
         if (!drawn) continue;
+        out.worstCpu = std::max(out.worstCpu, cpu);
         if (ms > out.worst) {
             out.worst = ms;
             out.worstDrag = drag + 1;
@@ -75,7 +89,7 @@ void DragFromRest(app::Runtime& rt, backend::HeadlessRenderer& renderer, float r
     }
     engine.GetInput().Push(eng::PointerEvent{eng::PointerEvent::Type::Up, 0, at});
     // The view glides to a stop before the next rest counts.
-    for (int i = 0; i < 90; ++i) Rest(rt, renderer);
+    for (int i = 0; i < 90; ++i) Rest(rt, renderer, out);
 }
 
 }  // namespace
@@ -107,9 +121,13 @@ int main(int argc, char** argv) {
         const double mean = f.frames > 0 ? f.sum / f.frames : 0.0;
         std::printf(
             "%s %dx%d, %d drags after %.1f s at rest, %d frames drawn: worst %.2f ms (frame %d of drag %d), "
-            "first five frames worst %.2f ms, mean %.2f ms (target: no frame over %.0f ms)\n",
+            "first five frames worst %.2f ms, mean %.2f ms, worst CPU time %.2f ms, ready copies up to %.1f "
+            "MB of %.0f (target: no frame "
+            "over %.0f ms)\n",
             bench::kLargestLevel, size.pixels.x, size.pixels.y, drags, restSeconds, f.frames, f.worst,
-            f.worstFrame, f.worstDrag, f.first, mean, size.targetMs);
+            f.worstFrame, f.worstDrag, f.first, mean, f.worstCpu,
+            static_cast<double>(f.preparedBytes) / (1 << 20),
+            static_cast<double>(backend::SdlPreparedCopies::kBudgetBytes) / (1 << 20), size.targetMs);
         if (f.worst > size.targetMs) ++over;
     }
     return over == 0 ? 0 : 2;

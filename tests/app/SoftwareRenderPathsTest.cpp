@@ -298,3 +298,144 @@ TEST(SoftwareRenderPaths, TimeAtRestMakesTheCopiesTheLastFrameDrewWithout) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame's art, on screen and just outside it: stretched, tinted and turned quads.
+RenderList WithArtAhead(eng::Textures& textures) {
+    RenderList list;
+    list.clear = Color::Hex(0x183048);
+    auto glyph = textures.Put("glyph", Pattern(40, 40, false));
+    const auto quad = [&](RectF dst, float angle, Color tint) {
+        DrawQuad q;
+        q.texture = glyph.get();
+        q.dst = dst;
+        q.angle = angle;
+        q.pivot = {0.3f, 0.6f};
+        q.tint = tint;
+        return q;
+    };
+    list.Add(quad({200.f, 400.f, 150.f, 150.f}, 0.f, Color::White()));
+    list.Add(quad({500.f, 900.f, 120.f, 120.f}, 21.f, Color::White()));
+    // Right of the view, and below it.
+    list.ahead.push_back(quad({1200.f, 500.f, 170.f, 170.f}, 0.f, Color::Hex(0xffcc66, 0.8f)));
+    list.ahead.push_back(quad({1300.5f, 1100.25f, 130.f, 130.f}, -13.5f, Color::White()));
+    list.ahead.push_back(quad({300.f, 2000.f, 90.f, 90.f}, 0.f, Color::White()));
+    return list;
+}
+
+// The list as a pan of `by` reference pixels leaves it: the art ahead comes in.
+RenderList Panned(RenderList list, glm::vec2 by) {
+    for (DrawQuad& q : list.ahead) list.Add(q);
+    list.ahead.clear();
+    for (auto& item : list.items) item.quad.dst.x += by.x, item.quad.dst.y += by.y;
+    return list;
+}
+
+}  // namespace
+
+TEST(SoftwareRenderPaths, ArtJustOutsideTheViewIsReadiedBeforeItComesInAndDrawsAsDirectly) {
+    for (const glm::vec2 pan : {glm::vec2{-700.f, 0.f}, glm::vec2{-533.5f, -180.75f}}) {
+        Device device({1080, 1920});
+        const RenderList list = WithArtAhead(device.textures);
+        device.Draw(list);
+        backend::SdlRenderDevice& d = device.renderer->Device();
+        ASSERT_EQ(d.AheadKeys().size(), 3u) << "the stretched, tinted and turned art ahead";
+        d.WarmUp(10.0);
+        for (const auto& key : d.AheadKeys()) EXPECT_TRUE(d.HasPrepared(key));
+        const size_t ready = d.PreparedBytes();
+
+        // The pan brings it in: drawn from the copies, it shows what drawing it directly shows.
+        const RenderList moved = Panned(list, pan);
+        const eng::Image seen = device.Draw(moved);
+        Device fresh({1080, 1920});
+        const eng::Image want = fresh.Draw(Panned(WithArtAhead(fresh.textures), pan));
+        EXPECT_LE(Compare(seen, 0, 0, want, 0, 0, 1080, 1920).max, 3);
+        EXPECT_EQ(d.PreparedBytes(), ready) << "nothing more was needed";
+    }
+}
+
+TEST(SoftwareRenderPaths, ACopyOfATurnedQuadDrawsWhatTheTurnedDrawShowsWhereverItLands) {
+    // Unscaled output: scaled, turned quads are drawn as they come.
+    for (const float x : {100.f, 101.5f, 333.3f, -40.f, 1010.f}) {
+        SCOPED_TRACE(x);
+        Device device({1080, 1920});
+        RenderList list;
+        list.clear = Color::Hex(0x304050);
+        DrawQuad q;
+        q.texture = device.textures.Put("glyph", Pattern(48, 40, false)).get();
+        q.dst = {x, 700.7f, 130.f, 110.f};
+        q.angle = 27.f;
+        q.pivot = {0.5f, 0.8f};
+        q.tint = Color::Hex(0xddeeff, 0.9f);
+        q.flipX = x > 1000.f;
+        list.Add(q);
+        const eng::Image direct = device.Draw(list);
+        device.renderer->Device().WarmUp(10.0);
+        ASSERT_GT(device.renderer->Device().PreparedBytes(), 0u) << "made at rest";
+        list.clear = Color::Hex(0x304051);  // not the kept picture: drawn anew, from the copy
+        const eng::Image copied = device.Draw(list);
+        Device fresh({1080, 1920});
+        list.items[0].quad.texture = fresh.textures.Put("glyph", Pattern(48, 40, false)).get();
+        EXPECT_LE(Compare(copied, 0, 0, fresh.Draw(list), 0, 0, 1080, 1920).max, 3);
+        EXPECT_LE(Compare(direct, 0, 0, copied, 0, 0, 1080, 1920).max, 3);
+    }
+}
+
+TEST(SoftwareRenderPaths, ADrawnFrameReadiesOnlyASliceOfTheArtAhead) {
+    Device device({1080, 1920});
+    RenderList list;
+    auto glyph = device.textures.Put("glyph", Pattern(40, 40, false));
+    for (int i = 0; i < 24; ++i) {
+        DrawQuad q;
+        q.texture = glyph.get();
+        q.dst = {1100.f + static_cast<float>(i), 100.f, 200.f + static_cast<float>(i), 200.f};
+        list.ahead.push_back(q);
+    }
+    backend::SdlRenderDevice& d = device.renderer->Device();
+    const auto allReady = [&d] {
+        return std::all_of(d.AheadKeys().begin(), d.AheadKeys().end(),
+                           [&d](const auto& key) { return d.HasPrepared(key); });
+    };
+    size_t before = 0;
+    int frames = 0;
+    do {
+        device.Draw(list);
+        ++frames;
+        EXPECT_LE(d.PreparedBytes() - before, backend::SdlRenderDevice::kAheadSlicePixels * 4);
+        before = d.PreparedBytes();
+    } while (frames < 40 && !allReady());
+    EXPECT_EQ(d.AheadKeys().size(), 24u);
+    EXPECT_TRUE(allReady());
+    // Some 1.1 million output pixels in slices of a quarter of that.
+    EXPECT_GE(frames, 4) << "spread over frames";
+}
+
+TEST(SoftwareRenderPaths, CopiesForArtAheadLeaveTheirShareOfTheBudgetToWhatShows) {
+    auto renderer = backend::HeadlessRenderer::Create({200, 200}, {200, 200});
+    ASSERT_TRUE(renderer);
+    SDL_Renderer* sdl = renderer->Device().Renderer();
+    SDL_Texture* source =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 16, 16);
+    ASSERT_TRUE(source);
+    const size_t budget = size_t{1} << 20;
+    backend::SdlPreparedCopies copies(sdl, backend::SdlPreparedCopies::Filter::Linear, budget);
+    const auto key = [](int i) {
+        backend::SdlPreparedCopies::Key k;
+        k.texture = 7;
+        k.srcW = k.srcH = 16;
+        k.w = k.h = 100 + i;  // each about 40 KB
+        return k;
+    };
+    int i = 0;
+    while (copies.Warm(key(i), source, backend::SdlPreparedCopies::Use::Ahead)) ++i;
+    EXPECT_GT(i, 5);
+    EXPECT_LE(copies.Bytes(), backend::SdlPreparedCopies::AheadShare(budget));
+    EXPECT_GT(copies.Bytes() + static_cast<size_t>((100 + i) * (100 + i) * 4),
+              backend::SdlPreparedCopies::AheadShare(budget));
+    // What the last frame drew without a copy still gets one, up to the whole budget.
+    while (copies.Warm(key(i), source)) ++i;
+    EXPECT_GT(copies.Bytes(), backend::SdlPreparedCopies::AheadShare(budget));
+    EXPECT_LE(copies.Bytes(), budget);
+    SDL_DestroyTexture(source);
+}

@@ -136,3 +136,60 @@ TEST(WorldRender, SpritesOfEveryLoadedSceneDraw) {
     w.W().Render(list);
     EXPECT_TRUE(list.items.empty());
 }
+
+namespace {
+
+std::vector<std::string> AheadNames(World& w, const std::vector<SpriteRenderer*>& sprites, RenderList& list) {
+    list = {};
+    w.W().Render(list);
+    std::vector<std::string> out;
+    for (const DrawQuad& q : list.ahead)
+        for (SpriteRenderer* s : sprites)
+            if (q.texture == s->sprite.texture.get()) out.push_back(s->GetGameObject().Name());
+    return out;
+}
+
+}  // namespace
+
+TEST(WorldRender, SpritesJustOutsideTheViewAreHandedOnNearestFirstAtTheCurrentZoom) {
+    // At size 5 the view is 5.625 x 10 units: a quarter of it either side is 1.406 across, 2.5 up.
+    World w;
+    const float right = 2.8125f + 0.5f;  // a unit sprite's centre where it touches the right edge
+    std::vector<SpriteRenderer*> all{
+        &MakeSprite(*w.scene, "Centre", {0.f, 0.f}),
+        &MakeSprite(*w.scene, "FarRight", {right + 1.2f, 0.f}),
+        &MakeSprite(*w.scene, "NearRight", {right + 0.3f, 0.f}),
+        &MakeSprite(*w.scene, "Below", {0.f, -5.5f - 0.6f}),
+        &MakeSprite(*w.scene, "BeyondRight", {right + 1.6f, 0.f}),
+        &MakeSprite(*w.scene, "BeyondAbove", {0.f, 5.5f + 2.7f}),
+        &MakeSprite(*w.scene, "InViewWhenFar", {1.40625f + 0.5f + 0.2f, 0.f}),
+    };
+    RenderList list;
+    EXPECT_EQ(AheadNames(w, all, list), (std::vector<std::string>{"NearRight", "Below", "FarRight"}));
+    EXPECT_EQ(list.items.size(), 2u) << "only what shows is drawn";
+    EXPECT_EQ(list.ahead[0].dst.w, 192.f) << "at the size it would be drawn";
+
+    // Closer in, the view and its margin shrink: what showed is now just outside, at the new size.
+    w.camera->orthographicSize = 2.5f;
+    EXPECT_EQ(AheadNames(w, all, list), (std::vector<std::string>{"InViewWhenFar"}));
+    EXPECT_EQ(list.ahead[0].dst.w, 384.f);
+
+    w.W().SetAheadMargin(0.f);
+    EXPECT_TRUE(AheadNames(w, all, list).empty());
+}
+
+TEST(WorldRender, WhatAPanLeavesBehindIsHandedOnLast) {
+    World w;
+    const float edge = 2.8125f + 0.5f;
+    std::vector<SpriteRenderer*> all{
+        &MakeSprite(*w.scene, "NearLeft", {-edge - 0.2f, 0.f}),
+        &MakeSprite(*w.scene, "FartherRight", {edge + 0.9f, 0.f}),
+    };
+    RenderList list;
+    EXPECT_EQ(AheadNames(w, all, list), (std::vector<std::string>{"NearLeft", "FartherRight"}));
+    // The view moves right: what lies right of it comes in first, however far.
+    w.camera->GetTransform().SetPosition({0.05f, 0.f});
+    EXPECT_EQ(AheadNames(w, all, list), (std::vector<std::string>{"FartherRight", "NearLeft"}));
+    w.camera->GetTransform().SetPosition({-0.05f, 0.f});
+    EXPECT_EQ(AheadNames(w, all, list), (std::vector<std::string>{"NearLeft", "FartherRight"}));
+}

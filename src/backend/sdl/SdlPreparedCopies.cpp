@@ -3,14 +3,12 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace backend {
 
 namespace {
-// Copies stop being made past this; the draws then go the slow way. A level's backdrop tiles at
-// the reference size take most of it while the camera pans.
-constexpr size_t kBudgetBytes = size_t{128} << 20;
 // No single copy is larger; one over the large size is made a frame, so a pan that needs several
 // spreads the work.
 constexpr size_t kMaxPixels = size_t{4} << 20, kLargePixels = size_t{1} << 20;
@@ -58,6 +56,15 @@ size_t SdlPreparedCopies::Hash::operator()(const Key& k) const {
     std::memcpy(&tint, k.tint, sizeof tint);
     mix(tint);
     mix(k.opaque);
+    if (k.Turned()) {
+        const float parts[5] = {k.angle, k.centreX, k.centreY, k.quadW, k.quadH};
+        for (const float part : parts) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &part, sizeof bits);
+            mix(bits);
+        }
+        mix(k.flipX);
+    }
     return static_cast<size_t>(h);
 }
 
@@ -100,7 +107,7 @@ SDL_Texture* SdlPreparedCopies::Find(const Key& key, SDL_Texture* source) {
         return it->second.texture;
     }
     const size_t area = size_t(key.w) * size_t(key.h);
-    if (area > kMaxPixels) return nullptr;
+    if (area > kMaxPixels || key.Turned()) return nullptr;
     auto [seen, first] = seen_.try_emplace(key, frame_);
     if (first) return nullptr;
     // Drawn this frame already (the same glyphs at other places) or last frame.
@@ -108,7 +115,7 @@ SDL_Texture* SdlPreparedCopies::Find(const Key& key, SDL_Texture* source) {
     seen->second = frame_;
     // A large copy takes longer to make than a frame has; when frames at rest make copies, it
     // waits for one.
-    if (!again || bytes_ + area * 4 > kBudgetBytes || (area > kLargePixels && (madeLarge_ || largeAtRest_)))
+    if (!again || bytes_ + area * 4 > budget_ || (area > kLargePixels && (madeLarge_ || largeAtRest_)))
         return nullptr;
     seen_.erase(seen);
     madeLarge_ = madeLarge_ || area > kLargePixels;
@@ -162,12 +169,86 @@ SDL_Texture* SdlPreparedCopies::Make(const Key& key, SDL_Texture* texture) {
     return copy;
 }
 
-bool SdlPreparedCopies::Warm(const Key& key, SDL_Texture* source) {
+SdlPreparedCopies::Placed SdlPreparedCopies::FindTurned(const Key& key) {
+    const auto it = copies_.find(key);
+    if (it == copies_.end()) return {};
+    it->second.lastUsed = frame_;
+    return {it->second.texture, it->second.x, it->second.y, it->second.w, it->second.h};
+}
+
+bool SdlPreparedCopies::Warm(const Key& key, SDL_Texture* source, Use use) {
     if (copies_.count(key) != 0) return false;
-    const size_t area = size_t(key.w) * size_t(key.h);
-    if (area > kMaxPixels || bytes_ + area * 4 > kBudgetBytes) return false;
+    // A turned copy covers up to twice its quad.
+    const size_t area = size_t(key.w) * size_t(key.h) * (key.Turned() ? 2 : 1);
+    const size_t budget = use == Use::Ahead ? AheadShare(budget_) : budget_;
+    if (area > kMaxPixels || bytes_ + area * 4 > budget) return false;
     seen_.erase(key);
-    return Make(key, source) != nullptr;
+    return key.Turned() ? MakeTurned(key, source) : Make(key, source) != nullptr;
+}
+
+bool SdlPreparedCopies::MakeTurned(const Key& key, SDL_Texture* texture) {
+    int width = 0, height = 0;
+    if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 || key.srcX < 0 ||
+        key.srcY < 0 || key.srcX + key.srcW > width || key.srcY + key.srcH > height || key.w <= 0 ||
+        key.h <= 0)
+        return false;
+    // Room for any turn around any centre within the quad.
+    const int pad = static_cast<int>(std::ceil(std::hypot(key.w, key.h))) + 2;
+    const int cw = key.w + 2 * pad, ch = key.h + 2 * pad;
+    SDL_Texture* canvas =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch);
+    if (!canvas) return false;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    int logicalW = 0, logicalH = 0;
+    SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
+    std::vector<uint32_t> pixels(size_t(cw) * size_t(ch));
+    bool drawn = SDL_SetRenderTarget(renderer_, canvas) == 0;
+    if (drawn) {
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        // The very draw a frame makes: unscaled, SDL turns the quad the same wherever it lands and
+        // places the result at whole pixels.
+        SDL_SetTextureColorMod(texture, key.tint[0], key.tint[1], key.tint[2]);
+        SDL_SetTextureAlphaMod(texture, key.tint[3]);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        const SDL_Rect src{key.srcX, key.srcY, key.srcW, key.srcH};
+        const SDL_FRect dst{static_cast<float>(pad), static_cast<float>(pad), key.quadW, key.quadH};
+        const SDL_FPoint centre{key.centreX, key.centreY};
+        drawn =
+            SDL_RenderCopyExF(renderer_, texture, &src, &dst, key.angle, &centre,
+                              key.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0 &&
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), cw * 4) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, before);
+    SDL_RenderSetLogicalSize(renderer_, logicalW, logicalH);
+    SDL_DestroyTexture(canvas);
+    if (!drawn) return false;
+    // What the turned quad covers.
+    int x0 = cw, y0 = ch, x1 = -1, y1 = -1;
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x)
+            if (pixels[size_t(y) * size_t(cw) + size_t(x)] >> 24 != 0) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < x0) return false;
+    SDL_Surface* turned =
+        SDL_CreateRGBSurfaceWithFormatFrom(&pixels[size_t(y0) * size_t(cw) + size_t(x0)], x1 - x0 + 1,
+                                           y1 - y0 + 1, 32, cw * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!turned) return false;
+    // Blended onto clear pixels, the colours came out times their alpha.
+    Unpremultiply(*turned);
+    SDL_Texture* copy = SDL_CreateTextureFromSurface(renderer_, turned);
+    SDL_FreeSurface(turned);
+    if (!copy) return false;
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    const size_t bytes = size_t(x1 - x0 + 1) * size_t(y1 - y0 + 1) * 4;
+    copies_[key] = {copy, bytes, frame_, x0 - pad, y0 - pad, x1 - x0 + 1, y1 - y0 + 1};
+    bytes_ += bytes;
+    return true;
 }
 
 void SdlPreparedCopies::Touch(const std::vector<Key>& keys) {

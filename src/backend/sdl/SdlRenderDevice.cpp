@@ -24,6 +24,8 @@ constexpr size_t kCoverQuads = 16;
 constexpr size_t kKeepQuads = 64;
 // Draws remembered for the time at rest; a frame of a large level draws a few hundred.
 constexpr size_t kWantedKeys = 1024;
+// Art just outside the view remembered for readying, nearest first.
+constexpr size_t kAheadKeys = 1024;
 
 // SDL's software blitters have fast paths for this layout, on both sides of a copy; blending with a
 // tint runs about twice as fast as with RGBA on either side. GPU renderers take it natively.
@@ -137,14 +139,46 @@ void SdlRenderDevice::Submit(const eng::RenderList& list) {
     for (size_t i = from; i < list.items.size(); ++i) DrawItem(list.items[i]);
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_.on = false;
-    if (prepared_) prepared_->EndFrame();
+    if (prepared_) {
+        TakeAhead(list.ahead);
+        // A frame drawn while the view moves gets a slice of what comes in next ready.
+        ReadyAhead(kAheadSlicePixels, 0.0);
+        prepared_->EndFrame();
+    }
+}
+
+void SdlRenderDevice::TakeAhead(const std::vector<eng::DrawQuad>& quads) {
+    ahead_.clear();
+    for (const eng::DrawQuad& quad : quads) {
+        if (ahead_.size() >= kAheadKeys) break;
+        SdlPreparedCopies::Key key;
+        if (ReadyKeyOf(quad, key) && std::find(ahead_.begin(), ahead_.end(), key) == ahead_.end())
+            ahead_.push_back(key);
+    }
+    // Those made already stay while they are this close.
+    prepared_->Touch(ahead_);
+}
+
+size_t SdlRenderDevice::ReadyAhead(size_t pixels, double seconds) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    size_t made = 0;
+    for (const SdlPreparedCopies::Key& key : ahead_) {
+        if (seconds > 0.0 && static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency >= seconds)
+            break;
+        const size_t area = size_t(key.w) * size_t(key.h);
+        if (pixels > 0 && made + area > pixels) continue;
+        if (const auto source = textures_.find(key.texture);
+            source != textures_.end() && prepared_->Warm(key, source->second, SdlPreparedCopies::Use::Ahead))
+            made += area;
+    }
+    return made;
 }
 
 void SdlRenderDevice::WarmUp(double seconds) {
     if (!prepared_) return;
     // Frames at rest come, so no drawn frame need stall on making a large copy.
     prepared_->LeaveLargeToRest();
-    if (wanted_.empty()) return;
     const Uint64 start = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     size_t done = 0;
@@ -156,6 +190,9 @@ void SdlRenderDevice::WarmUp(double seconds) {
             prepared_->Warm(key, source->second);
     }
     wanted_.erase(wanted_.begin(), wanted_.begin() + static_cast<std::ptrdiff_t>(done));
+    // Then what lies just outside the view, for the drag that brings it in.
+    const double left = seconds - static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    if (wanted_.empty() && left > 0.0) ReadyAhead(0, left);
 }
 
 void SdlRenderDevice::Clear(const eng::RenderList& list) {
@@ -364,23 +401,15 @@ void SdlRenderDevice::Draw(const eng::DrawQuad& quad) {
     if (quad.dst.w <= 0.f || quad.dst.h <= 0.f || quad.tint.a <= 0.f) return;
     SDL_FRect dst{quad.dst.x, quad.dst.y, quad.dst.w, quad.dst.h};
     const bool upright = std::fmod(quad.angle, 360.f) == 0.f;
-    if (upright) {
-        // Snap the edges to whole output pixels: the slices of a nine-sliced panel then meet exactly
-        // instead of leaving hairline seams when the reference is scaled down to the window.
-        float sx = 1.f, sy = 1.f;
-        SDL_RenderGetScale(renderer_, &sx, &sy);
-        if (sx > 0.f && sy > 0.f) {
-            const float x0 = std::round(dst.x * sx) / sx, x1 = std::round((dst.x + dst.w) * sx) / sx;
-            const float y0 = std::round(dst.y * sy) / sy, y1 = std::round((dst.y + dst.h) * sy) / sy;
-            if (x1 > x0 && y1 > y0) dst = {x0, y0, x1 - x0, y1 - y0};
-        }
-    }
+    if (upright) dst = Snapped(dst);
     if (!quad.texture && upright) {
         // The software renderer scales a clipped copy's source rectangle too, and a 1x1 source then
         // rounds away to nothing; a fill is exact (and faster).
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        // An opaque fill blends to its own colour; without blending SDL fills it many times faster.
+        const Uint8 alpha = ToByte(quad.tint.a);
+        SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, ToByte(quad.tint.r), ToByte(quad.tint.g), ToByte(quad.tint.b),
-                               ToByte(quad.tint.a));
+                               alpha);
         SDL_RenderFillRectF(renderer_, &dst);
         return;
     }
@@ -418,19 +447,121 @@ void SdlRenderDevice::Draw(const eng::DrawQuad& quad) {
         if (!quad.flipX && DrawPrepared(*quad.texture, src, dst, quad.tint, solid)) return;
         if (!CropToOutput(dst, src, quad.flipX)) return;
     }
+    if (!upright && DrawTurned(quad)) return;
     const SDL_FPoint centre{quad.pivot.x * quad.dst.w, quad.pivot.y * quad.dst.h};
     SDL_RenderCopyExF(renderer_, texture, hasSrc ? &src : nullptr, &dst, quad.angle, &centre,
                       quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
+SDL_FRect SdlRenderDevice::Snapped(SDL_FRect dst) const {
+    // Snap the edges to whole output pixels: the slices of a nine-sliced panel then meet exactly
+    // instead of leaving hairline seams when the reference is scaled down to the window.
+    float sx = 1.f, sy = 1.f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    if (sx > 0.f && sy > 0.f) {
+        const float x0 = std::round(dst.x * sx) / sx, x1 = std::round((dst.x + dst.w) * sx) / sx;
+        const float y0 = std::round(dst.y * sy) / sy, y1 = std::round((dst.y + dst.h) * sy) / sy;
+        if (x1 > x0 && y1 > y0) dst = {x0, y0, x1 - x0, y1 - y0};
+    }
+    return dst;
+}
+
+SDL_Rect SdlRenderDevice::OutputRect(const SDL_FRect& dst) const {
+    // As SDL's software renderer works it out.
+    const float sx = output_.scale.x, sy = output_.scale.y;
+    return {static_cast<int>(dst.x * sx) + static_cast<int>(output_.offset.x),
+            static_cast<int>(dst.y * sy) + static_cast<int>(output_.offset.y),
+            std::max(static_cast<int>(dst.w * sx), 1), std::max(static_cast<int>(dst.h * sy), 1)};
+}
+
+bool SdlRenderDevice::CopyKey(uint32_t texture, const SDL_Rect& src, glm::ivec2 size, eng::Color tint,
+                              bool opaque, SdlPreparedCopies::Key& key) {
+    key = {texture, src.x,  src.y,  src.w,
+           src.h,   size.x, size.y, {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)},
+           opaque};
+    // A same-size untinted copy is the fast case already.
+    return size.x != src.w || size.y != src.h || key.tint[0] != 255 || key.tint[1] != 255 ||
+           key.tint[2] != 255 || key.tint[3] != 255;
+}
+
+bool SdlRenderDevice::ReadyKeyOf(const eng::DrawQuad& quad, SdlPreparedCopies::Key& key) const {
+    // What Draw would look up for this quad, wherever on the output it lands.
+    if (!quad.texture || quad.dst.w <= 0.f || quad.dst.h <= 0.f || quad.tint.a <= 0.f) return false;
+    if (std::fmod(quad.angle, 360.f) != 0.f) return TurnedKeyOf(quad, key);
+    if (quad.flipX) return false;
+    const uint32_t id = quad.texture->DeviceId();
+    const auto source = textures_.find(id);
+    if (source == textures_.end() || !source->second) return false;
+    SDL_Rect src{};
+    if (quad.src.w > 0.f && quad.src.h > 0.f)
+        src = {static_cast<int>(std::lround(quad.src.x)), static_cast<int>(std::lround(quad.src.y)),
+               std::max(1, static_cast<int>(std::lround(quad.src.w))),
+               std::max(1, static_cast<int>(std::lround(quad.src.h)))};
+    else
+        SDL_QueryTexture(source->second, nullptr, nullptr, &src.w, &src.h);
+    const SDL_Rect out = OutputRect(Snapped({quad.dst.x, quad.dst.y, quad.dst.w, quad.dst.h}));
+    // It comes in across the output's edge, where only a smooth stretch is drawn from a copy.
+    if ((out.w != src.w || out.h != src.h) && filter_ != TextureFilter::Linear) return false;
+    const bool solid = quad.tint.a >= 1.f && opaque_.count(id) != 0;
+    return CopyKey(id, src, {out.w, out.h}, quad.tint, solid, key);
+}
+
+bool SdlRenderDevice::TurnedKeyOf(const eng::DrawQuad& quad, SdlPreparedCopies::Key& key) const {
+    if (!quad.texture) return false;
+    const uint32_t id = quad.texture->DeviceId();
+    const auto source = textures_.find(id);
+    if (source == textures_.end() || !source->second) return false;
+    SDL_Rect src{};
+    if (quad.src.w > 0.f && quad.src.h > 0.f)
+        src = {static_cast<int>(std::lround(quad.src.x)), static_cast<int>(std::lround(quad.src.y)),
+               std::max(1, static_cast<int>(std::lround(quad.src.w))),
+               std::max(1, static_cast<int>(std::lround(quad.src.h)))};
+    else
+        SDL_QueryTexture(source->second, nullptr, nullptr, &src.w, &src.h);
+    // Scaled, SDL samples a turned quad by where it lands within an output pixel, which a copy
+    // cannot follow; unscaled it only moves the turned pixels to whole ones.
+    if (output_.scale.x != 1.f || output_.scale.y != 1.f) return false;
+    const int w = static_cast<int>(quad.dst.w), h = static_cast<int>(quad.dst.h);
+    if (w <= 0 || h <= 0) return false;
+    key = {id,    src.x,
+           src.y, src.w,
+           src.h, w,
+           h,     {ToByte(quad.tint.r), ToByte(quad.tint.g), ToByte(quad.tint.b), ToByte(quad.tint.a)},
+           false};
+    key.angle = quad.angle;
+    key.centreX = quad.pivot.x * quad.dst.w;
+    key.centreY = quad.pivot.y * quad.dst.h;
+    key.quadW = quad.dst.w;
+    key.quadH = quad.dst.h;
+    key.flipX = quad.flipX;
+    return true;
+}
+
+bool SdlRenderDevice::DrawTurned(const eng::DrawQuad& quad) {
+    SdlPreparedCopies::Key key;
+    if (!prepared_ || !TurnedKeyOf(quad, key)) return false;
+    const SdlPreparedCopies::Placed copy = prepared_->FindTurned(key);
+    // Made between frames: at rest, or as art ahead.
+    if (!copy.texture && wanted_.size() < kWantedKeys) wanted_.push_back(key);
+    if (drawingKept_) kept_.copies.push_back(key);
+    // Turned copies are placed in output pixels, which a clip or the kept picture's drawing would
+    // have to be undone for: those draw the slow way.
+    if (!copy.texture || clip_.on || drawingKept_) return false;
+    const SDL_Rect at{
+        static_cast<int>(quad.dst.x * output_.scale.x) + static_cast<int>(output_.offset.x) + copy.x,
+        static_cast<int>(quad.dst.y * output_.scale.y) + static_cast<int>(output_.offset.y) + copy.y, copy.w,
+        copy.h};
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    SDL_RenderCopy(renderer_, copy.texture, nullptr, &at);
+    SDL_RenderSetLogicalSize(renderer_, referenceSize_.x, referenceSize_.y);
+    return true;
+}
+
 bool SdlRenderDevice::DrawPrepared(const eng::Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
                                    eng::Color tint, bool opaque) {
     if (!prepared_) return false;
-    // The output rectangle as SDL's software renderer works it out from `dst`.
-    const float sx = output_.scale.x, sy = output_.scale.y;
-    const int x = static_cast<int>(dst.x * sx) + static_cast<int>(output_.offset.x);
-    const int y = static_cast<int>(dst.y * sy) + static_cast<int>(output_.offset.y);
-    const int w = std::max(static_cast<int>(dst.w * sx), 1), h = std::max(static_cast<int>(dst.h * sy), 1);
+    const SDL_Rect out = OutputRect(dst);
+    const int x = out.x, y = out.y, w = out.w, h = out.h;
     if (x + w <= 0 || y + h <= 0 || x >= output_.size.x || y >= output_.size.y) return false;
     const bool stretched = w != src.w || h != src.h;
     const bool across = x < 0 || y < 0 || x + w > output_.size.x || y + h > output_.size.y;
@@ -440,24 +571,15 @@ bool SdlRenderDevice::DrawPrepared(const eng::Texture& texture, const SDL_Rect& 
         if (stretched && filter_ != TextureFilter::Linear) return false;
     } else if (clip_.on) {
         // Inside the output, a copy across the clip is clipped before it is stretched.
+        const float sx = output_.scale.x, sy = output_.scale.y;
         const float cx0 = output_.offset.x + clip_.min.x * sx, cy0 = output_.offset.y + clip_.min.y * sy;
         const float cx1 = output_.offset.x + clip_.max.x * sx, cy1 = output_.offset.y + clip_.max.y * sy;
         if (static_cast<float>(x) < cx0 + 1.f || static_cast<float>(y) < cy0 + 1.f ||
             static_cast<float>(x + w) > cx1 - 1.f || static_cast<float>(y + h) > cy1 - 1.f)
             return false;
     }
-    SdlPreparedCopies::Key key{texture.DeviceId(),
-                               src.x,
-                               src.y,
-                               src.w,
-                               src.h,
-                               w,
-                               h,
-                               {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)},
-                               opaque};
-    // A same-size untinted copy is the fast case already.
-    if (!stretched && key.tint[0] == 255 && key.tint[1] == 255 && key.tint[2] == 255 && key.tint[3] == 255)
-        return false;
+    SdlPreparedCopies::Key key;
+    if (!CopyKey(texture.DeviceId(), src, {w, h}, tint, opaque, key)) return false;
     const auto source = textures_.find(texture.DeviceId());
     if (source == textures_.end()) return false;
     SDL_Texture* copy = prepared_->Find(key, source->second);

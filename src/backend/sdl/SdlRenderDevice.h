@@ -45,9 +45,20 @@ class SdlRenderDevice final : public eng::RenderDevice {
     void Submit(const eng::RenderList& list) override;
 
     // Spends about `seconds` making the ready copies the last drawn frame went without (a frame at
-    // rest has the time); a drag that starts then finds them. Once called, large copies are left to
-    // these calls. Nothing to do on a GPU renderer.
+    // rest has the time), then those of the art just outside the view (the list's `ahead`); a drag
+    // that starts then finds them. Once called, large copies are left to these calls. Nothing to do
+    // on a GPU renderer.
     void WarmUp(double seconds);
+    // Ready copies the last drawn frame's art just outside the view would be drawn from, nearest
+    // first (those a copy does not speed up left out).
+    [[nodiscard]] const std::vector<SdlPreparedCopies::Key>& AheadKeys() const { return ahead_; }
+    // Whether the ready copy for `key` is made.
+    [[nodiscard]] bool HasPrepared(const SdlPreparedCopies::Key& key) const {
+        return prepared_ && prepared_->Has(key);
+    }
+    // Output pixels of copies for art just outside the view that one drawn frame may make: about a
+    // millisecond of stretching, so a drag that brings new art in spreads the work over its frames.
+    static constexpr size_t kAheadSlicePixels = size_t{256} << 10;
 
     // The last submitted frame without the bars, at output resolution (call before presenting).
     [[nodiscard]] eng::Image ReadPixels() const;
@@ -100,6 +111,23 @@ class SdlRenderDevice final : public eng::RenderDevice {
     // Draws an upright quad from a ready stretched, tinted copy; false when there is none yet.
     bool DrawPrepared(const eng::Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, eng::Color tint,
                       bool opaque);
+    [[nodiscard]] SDL_FRect Snapped(SDL_FRect dst) const;
+    // The output pixels SDL's software renderer fills for `dst`.
+    [[nodiscard]] SDL_Rect OutputRect(const SDL_FRect& dst) const;
+    // The key of the copy for `src` drawn at `size`; false when a copy would not speed it up.
+    static bool CopyKey(uint32_t texture, const SDL_Rect& src, glm::ivec2 size, eng::Color tint, bool opaque,
+                        SdlPreparedCopies::Key& key);
+    // The key of the copy a quad would be drawn from if it were in view; false when none would be.
+    bool ReadyKeyOf(const eng::DrawQuad& quad, SdlPreparedCopies::Key& key) const;
+    // The key of the copy of a turned quad; false when it has none.
+    bool TurnedKeyOf(const eng::DrawQuad& quad, SdlPreparedCopies::Key& key) const;
+    // Draws a turned quad from its ready copy; false when there is none yet.
+    bool DrawTurned(const eng::DrawQuad& quad);
+    // Keeps the keys of the list's art ahead of the view, and the copies of them made already.
+    void TakeAhead(const std::vector<eng::DrawQuad>& quads);
+    // Makes copies for the art ahead, nearest first, up to `pixels` output pixels (0: no limit)
+    // or `seconds` (0: no limit); gives the pixels made.
+    size_t ReadyAhead(size_t pixels, double seconds);
     // Cuts a stretched upright copy down to about what the output shows; false when none of it does.
     bool CropToOutput(SDL_FRect& dst, SDL_Rect& src, bool flipX) const;
 
@@ -126,6 +154,7 @@ class SdlRenderDevice final : public eng::RenderDevice {
     bool drawingKept_ = false;  // the items drawn go into the kept picture
     // Draws that found no ready copy, for WarmUp, oldest first.
     std::vector<SdlPreparedCopies::Key> wanted_;
+    std::vector<SdlPreparedCopies::Key> ahead_;
 };
 
 }  // namespace backend

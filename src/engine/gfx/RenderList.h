@@ -46,6 +46,9 @@ struct RenderList {
         friend bool operator==(const Item&, const Item&) = default;
     };
     std::vector<Item> items;
+    // Quads just outside the view that a camera move would bring in first, nearest first. Not
+    // drawn: a device that prepares art before it shows gets ready for them.
+    std::vector<DrawQuad> ahead;
 
     void Add(const DrawQuad& q) { items.push_back({q, false, false, {}}); }
     void Clip(const RectF& r) { items.push_back({{}, true, true, r}); }

@@ -134,6 +134,14 @@ void WorldSystem::Render(RenderList& list) {
 
     const RectF view = cam->ViewRect();
     const float ppu = cam->PixelsPerUnit();
+    // The margin around the view whose sprites are handed on as the ones a pan brings in next.
+    const glm::vec2 margin = glm::vec2(view.w, view.h) * std::max(aheadMargin_, 0.f);
+    const glm::vec2 at{view.x + view.w * 0.5f, view.y + view.h * 0.5f};
+    // Which way the view went since the last frame: what it leaves behind comes last.
+    const glm::vec2 motion = hasLastView_ ? at - lastViewAt_ : glm::vec2(0.f);
+    lastViewAt_ = at;
+    hasLastView_ = true;
+    ahead_.clear();
     for (const SpriteRenderer* s : drawList_) {
         if (!s->sprite || s->color.a <= 0.f) continue;
         const RectF local = s->LocalRect();
@@ -145,9 +153,19 @@ void WorldSystem::Render(RenderList& list) {
         const float hx = local.w * 0.5f, hy = local.h * 0.5f;
         const float ex = std::fabs(m.a.x) * hx + std::fabs(m.b.x) * hy;
         const float ey = std::fabs(m.a.y) * hx + std::fabs(m.b.y) * hy;
-        if (!(c.x + ex >= view.x && c.x - ex <= view.x + view.w && c.y + ey >= view.y &&
-              c.y - ey <= view.y + view.h))
-            continue;
+        // How far the box lies outside the view along each axis (0 where they overlap).
+        const float gapLeft = view.x - (c.x + ex), gapRight = (c.x - ex) - (view.x + view.w);
+        const float gapBelow = view.y - (c.y + ey), gapAbove = (c.y - ey) - (view.y + view.h);
+        const bool inView = !(gapLeft > 0.f || gapRight > 0.f || gapBelow > 0.f || gapAbove > 0.f);
+        float gap = 0.f;
+        if (!inView) {
+            const float gx = std::max({gapLeft, gapRight, 0.f}), gy = std::max({gapBelow, gapAbove, 0.f});
+            if (gx > margin.x || gy > margin.y) continue;
+            // A pan towards it brings it in soonest; one away from it, last.
+            const bool behindX = (gapLeft > 0.f && motion.x > 0.f) || (gapRight > 0.f && motion.x < 0.f);
+            const bool behindY = (gapBelow > 0.f && motion.y > 0.f) || (gapAbove > 0.f && motion.y < 0.f);
+            gap = std::max(behindX ? gx + margin.x : gx, behindY ? gy + margin.y : gy);
+        }
 
         // Rotation and size from the map; a mirrored map is a flip plus a half turn.
         const float sx = glm::length(m.a), sy = glm::length(m.b);
@@ -158,21 +176,30 @@ void WorldSystem::Render(RenderList& list) {
             degrees += 180.f;
         }
         const float w = local.w * sx * ppu, h = local.h * sy * ppu;
-        const glm::vec2 at = cam->WorldToScreen(m.t);
+        const glm::vec2 screen = cam->WorldToScreen(m.t);
         // Where the sprite's pivot lands within the (possibly mirrored) quad.
         const float px = flip ? 1.f - s->sprite.pivot.x : s->sprite.pivot.x;
 
         DrawQuad q;
         q.texture = s->sprite.texture.get();
         q.src = s->sprite.rect;
-        q.dst = {at.x - px * w, at.y - s->sprite.pivot.y * h, w, h};
+        q.dst = {screen.x - px * w, screen.y - s->sprite.pivot.y * h, w, h};
         q.angle = -std::remainder(degrees, 360.f);
         q.pivot = {px, s->sprite.pivot.y};
         q.tint = s->color;
         q.flipX = flip;
-        list.Add(q);
-        ++lastDrawCount_;
+        if (inView) {
+            list.Add(q);
+            ++lastDrawCount_;
+        } else {
+            ahead_.push_back({gap, q});
+        }
     }
+    // Nearest first; equal gaps in drawing order.
+    std::stable_sort(ahead_.begin(), ahead_.end(),
+                     [](const Ahead& a, const Ahead& b) { return a.gap < b.gap; });
+    list.ahead.reserve(list.ahead.size() + ahead_.size());
+    for (const Ahead& a : ahead_) list.ahead.push_back(a.quad);
 }
 
 // ---- picking ----

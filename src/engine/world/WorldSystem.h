@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Affine.h"
+#include "engine/gfx/RenderList.h"
 #include "engine/input/InputEvent.h"
 #include "engine/world/Collider2D.h"
 #include "engine/world/ColliderIndex.h"
@@ -18,13 +19,16 @@ class GameObject;
 class SpriteRenderer;
 class TouchCamera;
 class Transform;
-struct RenderList;
 
 // The world of the loaded scenes: its sprites, colliders and cameras (they sign in here while
 // active and enabled). Draws through the main camera, picks through a spatial index and hands the
 // world's touches to the main camera's TouchCamera.
 class WorldSystem {
   public:
+    // A quarter of the view either side: a second of a brisk drag, or the first of it while the
+    // rest is readied during the drag.
+    static constexpr float kDefaultAheadMargin = 0.25f;
+
     explicit WorldSystem(Engine& engine) : engine_(engine) {}
     WorldSystem(const WorldSystem&) = delete;
     WorldSystem& operator=(const WorldSystem&) = delete;
@@ -33,8 +37,13 @@ class WorldSystem {
     void OnWheel(const WheelEvent& e);
     // Once a frame after LateUpdate: camera gestures, inertia.
     void Step();
-    // Draws the sprites of the loaded scenes through the main camera.
+    // Draws the sprites of the loaded scenes through the main camera, and hands on those within
+    // the margin around the view (RenderList::ahead), nearest first.
     void Render(RenderList& list);
+    // The margin around the view whose sprites are handed on, as a fraction of the view's width
+    // on either side and of its height above and below; 0 hands on none.
+    void SetAheadMargin(float fraction) { aheadMargin_ = fraction; }
+    [[nodiscard]] float AheadMargin() const { return aheadMargin_; }
 
     // The object whose collider is under a SCREEN point: the highest sortingOrder of its
     // SpriteRenderer (0 without one), then the most recently created. Null when nothing is hit.
@@ -95,6 +104,14 @@ class WorldSystem {
     std::vector<int> drawOrders_;            // the sortingOrder each had when sorted
     bool drawListDirty_ = false;
     size_t lastDrawCount_ = 0;
+    float aheadMargin_ = kDefaultAheadMargin;
+    struct Ahead {
+        float gap;
+        DrawQuad quad;
+    };
+    std::vector<Ahead> ahead_;  // this frame's, before sorting
+    glm::vec2 lastViewAt_{0.f, 0.f};
+    bool hasLastView_ = false;
 
     std::vector<Collider2D*> colliders_;
     std::vector<Camera*> cameras_;
