@@ -439,3 +439,29 @@ TEST(SoftwareRenderPaths, CopiesForArtAheadLeaveTheirShareOfTheBudgetToWhatShows
     EXPECT_LE(copies.Bytes(), budget);
     SDL_DestroyTexture(source);
 }
+
+TEST(SoftwareRenderPaths, AFadingStretchedQuadIsDrawnFromItsPlainCopyWithTheDirectDrawsPixels) {
+    // An area's cover: stretched far up from a few texels, then faded out over the frames.
+    Device device({540, 960});
+    RenderList list;
+    list.clear = Color::Hex(0x203040);
+    DrawQuad cover;
+    cover.texture = device.textures.Put("cover", Pattern(30, 50, false)).get();
+    cover.dst = {40.f, 200.f, 900.f, 1500.f};
+    list.Add(cover);
+    device.Draw(list);
+    device.renderer->Device().WarmUp(10.0);
+    const size_t plain = device.renderer->Device().PreparedBytes();
+    ASSERT_GE(plain, size_t{450 * 750 * 4});
+    for (const float alpha : {0.9f, 0.6f, 0.25f}) {
+        SCOPED_TRACE(alpha);
+        list.items[0].quad.tint = Color{1.f, 0.95f, 0.9f, alpha};
+        list.items[0].quad.dst.x += 3.f;
+        const eng::Image seen = device.Draw(list);
+        EXPECT_EQ(device.renderer->Device().PreparedBytes(), plain) << "no copy for each step of the fade";
+        Device fresh({540, 960});
+        RenderList direct = list;
+        direct.items[0].quad.texture = fresh.textures.Put("cover", Pattern(30, 50, false)).get();
+        EXPECT_LE(Compare(seen, 0, 0, fresh.Draw(direct), 0, 0, 540, 960).max, 3);
+    }
+}

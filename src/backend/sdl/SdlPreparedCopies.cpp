@@ -169,6 +169,13 @@ SDL_Texture* SdlPreparedCopies::Make(const Key& key, SDL_Texture* texture) {
     return copy;
 }
 
+SDL_Texture* SdlPreparedCopies::Peek(const Key& key) {
+    const auto it = copies_.find(key);
+    if (it == copies_.end()) return nullptr;
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+}
+
 SdlPreparedCopies::Placed SdlPreparedCopies::FindTurned(const Key& key) {
     const auto it = copies_.find(key);
     if (it == copies_.end()) return {};

@@ -66,6 +66,8 @@ class SdlPreparedCopies {
     // What a copy made ahead of its draw is for: a draw the last frame made the slow way, or art
     // just outside the view.
     enum class Use { Shown, Ahead };
+    // The ready copy for `key` if it is made (counted as drawn), else null; never makes one.
+    [[nodiscard]] SDL_Texture* Peek(const Key& key);
     // The ready copy of a turned draw, made between frames, or none.
     [[nodiscard]] Placed FindTurned(const Key& key);
     // Makes the copy for `key` now if there is none and the budget (for art ahead, its share)

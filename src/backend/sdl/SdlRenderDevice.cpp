@@ -585,6 +585,7 @@ bool SdlRenderDevice::DrawPrepared(const eng::Texture& texture, const SDL_Rect& 
     SDL_Texture* copy = prepared_->Find(key, source->second);
     // Also when there is no copy yet: one made at rest then stays while the kept picture shows it.
     if (drawingKept_) kept_.copies.push_back(key);
+    if (!copy && stretched && filter_ == TextureFilter::Linear && DrawUntinted(key, dst)) return true;
     if (!copy) {
         // A frame at rest makes it, unless the next frame does first.
         if (wanted_.size() < kWantedKeys) wanted_.push_back(key);
@@ -592,6 +593,31 @@ bool SdlRenderDevice::DrawPrepared(const eng::Texture& texture, const SDL_Rect& 
     }
     SDL_RenderCopyF(renderer_, copy, nullptr, &dst);
     return true;
+}
+
+bool SdlRenderDevice::DrawUntinted(const SdlPreparedCopies::Key& key, const SDL_FRect& dst) {
+    // A smooth stretched draw stretches first and tints while it blends, so the plain stretched
+    // copy tinted as it is blended draws the same: a fade (an area's cover leaving) then costs a
+    // blend a frame, not a stretch.
+    const uint8_t* t = key.tint;
+    if (t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255) return false;
+    SdlPreparedCopies::Key plain = key;
+    std::fill(std::begin(plain.tint), std::end(plain.tint), uint8_t{255});
+    for (const bool opaque : {false, true}) {
+        plain.opaque = opaque;
+        SDL_Texture* copy = prepared_->Peek(plain);
+        if (!copy) continue;
+        if (drawingKept_) kept_.copies.push_back(plain);
+        SDL_SetTextureColorMod(copy, t[0], t[1], t[2]);
+        SDL_SetTextureAlphaMod(copy, t[3]);
+        SDL_SetTextureBlendMode(copy, key.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(renderer_, copy, nullptr, &dst);
+        SDL_SetTextureColorMod(copy, 255, 255, 255);
+        SDL_SetTextureAlphaMod(copy, 255);
+        SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        return true;
+    }
+    return false;
 }
 
 bool SdlRenderDevice::CropToOutput(SDL_FRect& dst, SDL_Rect& src, bool flipX) const {

@@ -119,6 +119,9 @@ class SdlRenderDevice final : public eng::RenderDevice {
                         SdlPreparedCopies::Key& key);
     // The key of the copy a quad would be drawn from if it were in view; false when none would be.
     bool ReadyKeyOf(const eng::DrawQuad& quad, SdlPreparedCopies::Key& key) const;
+    // Draws a tinted stretched quad from the untinted copy, tinted as it is blended; false when
+    // there is none.
+    bool DrawUntinted(const SdlPreparedCopies::Key& key, const SDL_FRect& dst);
     // The key of the copy of a turned quad; false when it has none.
     bool TurnedKeyOf(const eng::DrawQuad& quad, SdlPreparedCopies::Key& key) const;
     // Draws a turned quad from its ready copy; false when there is none yet.
