@@ -142,32 +142,29 @@ void SdlRenderDevice::Submit(const eng::RenderList& list) {
     if (prepared_) {
         TakeAhead(list.ahead);
         // A frame drawn while the view moves gets a slice of what comes in next ready.
-        ReadyAhead(kAheadSlicePixels, 0.0);
+        ReadyAhead(kAheadSlicePixels);
         prepared_->EndFrame();
     }
 }
 
 void SdlRenderDevice::TakeAhead(const std::vector<eng::DrawQuad>& quads) {
     ahead_.clear();
+    aheadAtRest_ = 0;
     for (const eng::DrawQuad& quad : quads) {
         if (ahead_.size() >= kAheadKeys) break;
+        // The same art twice costs only a look-up.
         SdlPreparedCopies::Key key;
-        if (ReadyKeyOf(quad, key) && std::find(ahead_.begin(), ahead_.end(), key) == ahead_.end())
-            ahead_.push_back(key);
+        if (ReadyKeyOf(quad, key)) ahead_.push_back(key);
     }
     // Those made already stay while they are this close.
     prepared_->Touch(ahead_);
 }
 
-size_t SdlRenderDevice::ReadyAhead(size_t pixels, double seconds) {
-    const Uint64 start = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+size_t SdlRenderDevice::ReadyAhead(size_t pixels) {
     size_t made = 0;
     for (const SdlPreparedCopies::Key& key : ahead_) {
-        if (seconds > 0.0 && static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency >= seconds)
-            break;
         const size_t area = size_t(key.w) * size_t(key.h);
-        if (pixels > 0 && made + area > pixels) continue;
+        if (made + area > pixels) continue;
         if (const auto source = textures_.find(key.texture);
             source != textures_.end() && prepared_->Warm(key, source->second, SdlPreparedCopies::Use::Ahead))
             made += area;
@@ -190,9 +187,14 @@ void SdlRenderDevice::WarmUp(double seconds) {
             prepared_->Warm(key, source->second);
     }
     wanted_.erase(wanted_.begin(), wanted_.begin() + static_cast<std::ptrdiff_t>(done));
-    // Then what lies just outside the view, for the drag that brings it in.
-    const double left = seconds - static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-    if (wanted_.empty() && left > 0.0) ReadyAhead(0, left);
+    // Then what lies just outside the view, for the drag that brings it in; each is tried once
+    // until the next drawn frame hands on new art.
+    for (; wanted_.empty() && aheadAtRest_ < ahead_.size(); ++aheadAtRest_) {
+        if (static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency >= seconds) break;
+        const SdlPreparedCopies::Key& key = ahead_[aheadAtRest_];
+        if (const auto source = textures_.find(key.texture); source != textures_.end())
+            prepared_->Warm(key, source->second, SdlPreparedCopies::Use::Ahead);
+    }
 }
 
 void SdlRenderDevice::Clear(const eng::RenderList& list) {

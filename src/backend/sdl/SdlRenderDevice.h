@@ -128,9 +128,9 @@ class SdlRenderDevice final : public eng::RenderDevice {
     bool DrawTurned(const eng::DrawQuad& quad);
     // Keeps the keys of the list's art ahead of the view, and the copies of them made already.
     void TakeAhead(const std::vector<eng::DrawQuad>& quads);
-    // Makes copies for the art ahead, nearest first, up to `pixels` output pixels (0: no limit)
-    // or `seconds` (0: no limit); gives the pixels made.
-    size_t ReadyAhead(size_t pixels, double seconds);
+    // Makes copies for the art ahead, nearest first, of up to `pixels` output pixels in all; gives
+    // the pixels made.
+    size_t ReadyAhead(size_t pixels);
     // Cuts a stretched upright copy down to about what the output shows; false when none of it does.
     bool CropToOutput(SDL_FRect& dst, SDL_Rect& src, bool flipX) const;
 
@@ -158,6 +158,7 @@ class SdlRenderDevice final : public eng::RenderDevice {
     // Draws that found no ready copy, for WarmUp, oldest first.
     std::vector<SdlPreparedCopies::Key> wanted_;
     std::vector<SdlPreparedCopies::Key> ahead_;
+    size_t aheadAtRest_ = 0;  // the first of them time at rest has not tried yet
 };
 
 }  // namespace backend
