@@ -40,6 +40,18 @@ Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
 
+// The quad's source rectangle in whole texels; the whole texture where it names none.
+SDL_Rect SourceRectOf(const eng::DrawQuad& quad, SDL_Texture* texture) {
+    SDL_Rect src{};
+    if (quad.src.w > 0.f && quad.src.h > 0.f)
+        src = {static_cast<int>(std::lround(quad.src.x)), static_cast<int>(std::lround(quad.src.y)),
+               std::max(1, static_cast<int>(std::lround(quad.src.w))),
+               std::max(1, static_cast<int>(std::lround(quad.src.h)))};
+    else
+        SDL_QueryTexture(texture, nullptr, nullptr, &src.w, &src.h);
+    return src;
+}
+
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, glm::ivec2 referenceSize, TextureFilter filter)
@@ -494,13 +506,7 @@ bool SdlRenderDevice::ReadyKeyOf(const eng::DrawQuad& quad, SdlPreparedCopies::K
     const uint32_t id = quad.texture->DeviceId();
     const auto source = textures_.find(id);
     if (source == textures_.end() || !source->second) return false;
-    SDL_Rect src{};
-    if (quad.src.w > 0.f && quad.src.h > 0.f)
-        src = {static_cast<int>(std::lround(quad.src.x)), static_cast<int>(std::lround(quad.src.y)),
-               std::max(1, static_cast<int>(std::lround(quad.src.w))),
-               std::max(1, static_cast<int>(std::lround(quad.src.h)))};
-    else
-        SDL_QueryTexture(source->second, nullptr, nullptr, &src.w, &src.h);
+    const SDL_Rect src = SourceRectOf(quad, source->second);
     const SDL_Rect out = OutputRect(Snapped({quad.dst.x, quad.dst.y, quad.dst.w, quad.dst.h}));
     // It comes in across the output's edge, where only a smooth stretch is drawn from a copy.
     if ((out.w != src.w || out.h != src.h) && filter_ != TextureFilter::Linear) return false;
@@ -513,13 +519,7 @@ bool SdlRenderDevice::TurnedKeyOf(const eng::DrawQuad& quad, SdlPreparedCopies::
     const uint32_t id = quad.texture->DeviceId();
     const auto source = textures_.find(id);
     if (source == textures_.end() || !source->second) return false;
-    SDL_Rect src{};
-    if (quad.src.w > 0.f && quad.src.h > 0.f)
-        src = {static_cast<int>(std::lround(quad.src.x)), static_cast<int>(std::lround(quad.src.y)),
-               std::max(1, static_cast<int>(std::lround(quad.src.w))),
-               std::max(1, static_cast<int>(std::lround(quad.src.h)))};
-    else
-        SDL_QueryTexture(source->second, nullptr, nullptr, &src.w, &src.h);
+    const SDL_Rect src = SourceRectOf(quad, source->second);
     // Scaled, SDL samples a turned quad by where it lands within an output pixel, which a copy
     // cannot follow; unscaled it only moves the turned pixels to whole ones.
     if (output_.scale.x != 1.f || output_.scale.y != 1.f) return false;
