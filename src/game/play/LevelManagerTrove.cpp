@@ -296,6 +296,9 @@ void LevelManagerTrove::SetupLevel() {
     ShowProgress();
     gameStatus = GameStatus::PLAYING;
     RebuildActiveList();
+    // Frames that do not draw (headless) lay nothing out, so the first find's scroll to its icon would
+    // lay out the whole interface since the load; done here, that find costs what later ones do.
+    uilocal::ForceLayout(engine);
 
     eng::TouchCamera* camera = TouchCam();
     if (camera && area < holder->areaProps.areaColliders.size())
