@@ -297,7 +297,7 @@ void LevelManagerTrove::SetupLevel() {
     gameStatus = GameStatus::PLAYING;
     RebuildActiveList();
     // Frames that do not draw (headless) lay nothing out, so the first find's scroll to its icon would
-    // lay out the whole interface since the load; done here, that find costs what later ones do.
+    // lay out the whole interface since the load; done here, that scroll costs about what later ones do.
     uilocal::ForceLayout(engine);
 
     eng::TouchCamera* camera = TouchCam();
