@@ -158,6 +158,30 @@ struct XDisplay {
     }
 };
 
+// A virtual X server and our connection to it; the connection goes before the server.
+struct VirtualDisplay {
+    Child server;
+    XDisplay x;
+    std::string name;
+};
+
+// Starts the server in `dir` (its log there) and connects; a fatal failure when either fails.
+void OpenVirtualDisplay(const fs::path& xvfb, const fs::path& dir, VirtualDisplay& vd) {
+    const auto display = StartXvfb(vd.server, xvfb, dir / "xvfb.log");
+    ASSERT_TRUE(display) << "Xvfb did not start:\n" << Slurp(dir / "xvfb.log");
+    vd.name = ":" + std::to_string(*display);
+    XSetErrorHandler(IgnoreXError);
+    ASSERT_TRUE(WaitFor(5s, [&] { return (vd.x.d = XOpenDisplay(vd.name.c_str())) != nullptr; })) << vd.name;
+}
+
+// Under the sanitizers the system's D-Bus and GL driver libraries that a real window loads keep
+// a few allocations at exit, which the leak check would blame on the game; the game's own code
+// is leak-checked by the headless runs, and address errors and undefined behaviour still fail here.
+std::string WindowAsanOptions() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return "ASAN_OPTIONS=" + std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+}
+
 // The viewable top-level window of that title, or 0.
 Window FindWindow(Display* d, const char* title) {
     Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
@@ -291,13 +315,11 @@ TEST(WindowXTest, ARealClickFindsTheTutorialObjectAndTheFindIsSaved) {
 
     const fs::path dir{TROVE_WINDOW_TEST_DIR};
     fs::create_directories(dir);
-    Child server;
-    const auto display = StartXvfb(server, *xvfb, dir / "xvfb.log");
-    ASSERT_TRUE(display) << "Xvfb did not start:\n" << Slurp(dir / "xvfb.log");
-    const std::string name = ":" + std::to_string(*display);
-    XSetErrorHandler(IgnoreXError);
-    XDisplay x;
-    ASSERT_TRUE(WaitFor(5s, [&] { return (x.d = XOpenDisplay(name.c_str())) != nullptr; })) << name;
+    VirtualDisplay vd;
+    OpenVirtualDisplay(*xvfb, dir, vd);
+    if (HasFatalFailure()) return;
+    const std::string& name = vd.name;
+    XDisplay& x = vd.x;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     ASSERT_TRUE(XTestQueryExtension(x.d, &eventBase, &errorBase, &major, &minor)) << "no XTEST on " << name;
 
@@ -305,12 +327,7 @@ TEST(WindowXTest, ARealClickFindsTheTutorialObjectAndTheFindIsSaved) {
     fs::remove_all(data);
     fs::create_directories(data);
     const fs::path db = data / "settings.db";
-    // Under the sanitizers the system's D-Bus and GL driver libraries that a real window loads keep
-    // a few allocations at exit, which the leak check would blame on the game; the game's own code
-    // is leak-checked by the headless runs, and address errors and undefined behaviour still fail here.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions =
-        "ASAN_OPTIONS=" + std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    const std::string asanOptions = WindowAsanOptions();
     Child game;
     ASSERT_TRUE(game.Start({TROVE_BIN, "--seed", std::to_string(kSeed), "--data-dir", data.string()},
                            {"DISPLAY=" + name, "SDL_VIDEODRIVER=x11", asanOptions}, dir / "game.log"));
@@ -402,16 +419,12 @@ TEST(WindowXTest, TheSplashShowsBeforeTheStartUpRunsAndTheStartUpStillReachesThe
     if (!xvfb) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb; scripts/setup.sh installs it)";
     const fs::path dir = fs::path(TROVE_WINDOW_TEST_DIR) / "start";
     fs::create_directories(dir);
-    Child server;
-    const auto display = StartXvfb(server, *xvfb, dir / "xvfb.log");
-    ASSERT_TRUE(display) << "Xvfb did not start:\n" << Slurp(dir / "xvfb.log");
-    const std::string name = ":" + std::to_string(*display);
-    XSetErrorHandler(IgnoreXError);
-    XDisplay x;
-    ASSERT_TRUE(WaitFor(5s, [&] { return (x.d = XOpenDisplay(name.c_str())) != nullptr; })) << name;
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions =
-        "ASAN_OPTIONS=" + std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    VirtualDisplay vd;
+    OpenVirtualDisplay(*xvfb, dir, vd);
+    if (HasFatalFailure()) return;
+    const std::string& name = vd.name;
+    XDisplay& x = vd.x;
+    const std::string asanOptions = WindowAsanOptions();
 
     for (const std::string renderer : {"", "software"}) {
         SCOPED_TRACE(renderer.empty() ? "GPU renderer" : "software renderer");
