@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/json/Records.h"
+#include "engine/platform/SharedLibrary.h"
 
 #include <curl/curl.h>
 #include <dlfcn.h>
@@ -42,12 +43,6 @@ struct Curl {
     CURLMcode (*multi_cleanup)(CURLM*);
 };
 
-template <typename F>
-bool Bind(void* lib, const char* name, F& fn) {
-    fn = reinterpret_cast<F>(::dlsym(lib, name));
-    return fn != nullptr;
-}
-
 // Null, with one log line for the process, when libcurl cannot be loaded: requests then fail.
 const Curl* LoadCurl() {
     static const Curl* const loaded = []() -> const Curl* {
@@ -57,16 +52,19 @@ const Curl* LoadCurl() {
             return nullptr;
         }
         static Curl c{};
-        const bool all =
-            Bind(lib, "curl_global_init", c.global_init) && Bind(lib, "curl_easy_init", c.easy_init) &&
-            Bind(lib, "curl_easy_setopt", c.easy_setopt) && Bind(lib, "curl_easy_getinfo", c.easy_getinfo) &&
-            Bind(lib, "curl_easy_cleanup", c.easy_cleanup) &&
-            Bind(lib, "curl_easy_strerror", c.easy_strerror) && Bind(lib, "curl_multi_init", c.multi_init) &&
-            Bind(lib, "curl_multi_add_handle", c.multi_add_handle) &&
-            Bind(lib, "curl_multi_remove_handle", c.multi_remove_handle) &&
-            Bind(lib, "curl_multi_perform", c.multi_perform) && Bind(lib, "curl_multi_poll", c.multi_poll) &&
-            Bind(lib, "curl_multi_info_read", c.multi_info_read) &&
-            Bind(lib, "curl_multi_cleanup", c.multi_cleanup);
+        const bool all = eng::BindSymbol(lib, "curl_global_init", c.global_init) &&
+                         eng::BindSymbol(lib, "curl_easy_init", c.easy_init) &&
+                         eng::BindSymbol(lib, "curl_easy_setopt", c.easy_setopt) &&
+                         eng::BindSymbol(lib, "curl_easy_getinfo", c.easy_getinfo) &&
+                         eng::BindSymbol(lib, "curl_easy_cleanup", c.easy_cleanup) &&
+                         eng::BindSymbol(lib, "curl_easy_strerror", c.easy_strerror) &&
+                         eng::BindSymbol(lib, "curl_multi_init", c.multi_init) &&
+                         eng::BindSymbol(lib, "curl_multi_add_handle", c.multi_add_handle) &&
+                         eng::BindSymbol(lib, "curl_multi_remove_handle", c.multi_remove_handle) &&
+                         eng::BindSymbol(lib, "curl_multi_perform", c.multi_perform) &&
+                         eng::BindSymbol(lib, "curl_multi_poll", c.multi_poll) &&
+                         eng::BindSymbol(lib, "curl_multi_info_read", c.multi_info_read) &&
+                         eng::BindSymbol(lib, "curl_multi_cleanup", c.multi_cleanup);
         if (!all) {
             eng::LogWarn("Remote config: the HTTP client library lacks a function it needs ({})",
                          ::dlerror());

@@ -1,6 +1,7 @@
 #include "backend/desktop/DesktopNotifier.h"
 
 #include "engine/Log.h"
+#include "engine/platform/SharedLibrary.h"
 
 #include <dlfcn.h>
 #include <libnotify/notify.h>
@@ -34,12 +35,6 @@ struct Notify {
     void (*object_unref)(gpointer);
 };
 
-template <typename F>
-bool Bind(void* lib, const char* name, F& fn) {
-    fn = reinterpret_cast<F>(::dlsym(lib, name));
-    return fn != nullptr;
-}
-
 // Null, with a log line, when the library cannot be loaded; loaded once for the process.
 const Notify* LoadNotify() {
     static const Notify* const loaded = []() -> const Notify* {
@@ -50,11 +45,13 @@ const Notify* LoadNotify() {
         }
         static Notify n{};
         // GLib's functions are found through libnotify's own dependencies.
-        if (!(Bind(lib, "notify_init", n.init) && Bind(lib, "notify_uninit", n.uninit) &&
-              Bind(lib, "notify_notification_new", n.notification_new) &&
-              Bind(lib, "notify_notification_set_category", n.set_category) &&
-              Bind(lib, "notify_notification_show", n.show) && Bind(lib, "g_error_free", n.error_free) &&
-              Bind(lib, "g_object_unref", n.object_unref))) {
+        if (!(eng::BindSymbol(lib, "notify_init", n.init) &&
+              eng::BindSymbol(lib, "notify_uninit", n.uninit) &&
+              eng::BindSymbol(lib, "notify_notification_new", n.notification_new) &&
+              eng::BindSymbol(lib, "notify_notification_set_category", n.set_category) &&
+              eng::BindSymbol(lib, "notify_notification_show", n.show) &&
+              eng::BindSymbol(lib, "g_error_free", n.error_free) &&
+              eng::BindSymbol(lib, "g_object_unref", n.object_unref))) {
             eng::LogWarn("Notifications: libnotify lacks a function it needs ({})", ::dlerror());
             return nullptr;
         }
